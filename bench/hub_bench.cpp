@@ -1,14 +1,25 @@
 // Name selection and the level hub at classroom scale: 20000 records and a 5000-student
-// roster. Times one rebuild of the name list (statistics, roster, lines) and one
-// activation of the hub (statistics, columns, lists, level opening), each printed beside
-// the raw cost of reading the results file and the roster in the same run.
+// roster. Times one rebuild of the name list (statistics, roster, lines), one activation
+// of the hub (statistics, columns, default ranking, level opening) and every kind of
+// results list for all five levels, as lines only and into the hub's lists, each printed
+// beside the raw cost of reading the results file and the roster in the same run.
 #include "bench_util.h"
 #include "classroom.h"
 #include "core/catalogue.h"
 #include "core/shared_state.h"
 #include "demo/demo_installation.h"
 #include "demo_setup.h"
+#include "hub/rankings.h"
 #include "hub/seisekitime1.h"
+#include "hub/time_lists.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/events.h"
+#include "platform/file_lock.h"
+#include "platform/launcher.h"
+#include "platform/random.h"
+#include "platform/services.h"
+#include "platform/sound.h"
 #include "roster_menu/namesel.h"
 #include "roster_menu/roster_list.h"
 #include "storage/configuration.h"
@@ -21,6 +32,8 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -82,6 +95,59 @@ int main(int argc, char* argv[]) {
   auto* hub = new seisekitime1(*state, services, navigator);
   hub->show();
   const auto activation = bench::time(kRuns, [&] { hub->activate(); });
+
+  // Each list kind for levels 1..5: the lines alone (records read included where the list
+  // reads them), then through the hub's option buttons into its list widgets.
+  const hub::ListContext context(*state, QStringLiteral("全学年"));
+  const auto eachLevel = [&](auto build) {
+    return bench::time(kRuns, [&] {
+      for (int level = 1; level <= 5; ++level) (void)build(level);
+    });
+  };
+  const auto drills = [&](qint64 most, auto build) {
+    return bench::time(kRuns, [&] {
+      auto newest = storage::readNewestRecords(*state, services, most);
+      (void)build(*newest);
+    });
+  };
+  const QDateTime now = kit.clock.now();
+  const auto soFarLines =
+      eachLevel([&](int l) { return hub::pointRanking(context, l, hub::PointsOrder::kSoFar); });
+  const auto todayPointLines =
+      eachLevel([&](int l) { return hub::pointRanking(context, l, hub::PointsOrder::kToday); });
+  const auto bestLines = eachLevel([&](int l) { return hub::timeRanking(context, l); });
+  const auto todayLines = drills(hub::kTodayRecords, [&](const storage::NewestRecords& n) {
+    return hub::todaysDrills(context, n, now);
+  });
+  const auto periodLines = drills(hub::kPeriodRecords, [&](const storage::NewestRecords& n) {
+    return hub::periodDrills(context, n, now, 3650, hub::DrillsFirst::kTime);
+  });
+  const auto personalLines = drills(hub::kPeriodRecords, [&](const storage::NewestRecords& n) {
+    return hub::personalTimes(context, n, now);
+  });
+  // Clicking a selected button does nothing, so each run first selects another one
+  // quietly.
+  const auto button = [&](const char* name) {
+    return hub->findChild<QRadioButton*>(QString::fromLatin1(name));
+  };
+  const auto clickEach = [&](const char* kind, const char* which, const char* other) {
+    button(kind)->click();
+    return bench::time(kRuns, [&] {
+      {
+        const QSignalBlocker a(button(other));
+        const QSignalBlocker b(button(which));
+        button(other)->setChecked(true);
+      }
+      button(which)->click();
+    });
+  };
+  const auto bestWidgets = clickEach("Option2_0", "Option1_1", "Option1_2");
+  const auto todayWidgets = clickEach("Option2_0", "Option1_2", "Option1_1");
+  const auto periodWidgets = clickEach("Option2_0", "Option1_3", "Option1_1");
+  const auto soFarWidgets = clickEach("Option2_1", "Option1_1", "Option1_2");
+  const auto todayPointWidgets = clickEach("Option2_1", "Option1_2", "Option1_1");
+  const auto allPointWidgets = clickEach("Option2_1", "Option1_3", "Option1_1");
+  const auto personalWidgets = clickEach("Option2_2", "Option2_2", "Option2_1");
   delete hub;
 
   std::printf("results file: %lld records; roster: 5000 students (%d listed)\n",
@@ -91,7 +157,20 @@ int main(int argc, char* argv[]) {
   bench::print("  of which computeStatistics", statistics, raw);
   bench::print("  of which loadRoster", rosterLoad, raw);
   bench::print("  of which the lines (buildRosterListing)", lines, raw);
-  bench::print("hub activation", activation, raw);
+  bench::print("hub activation (with the default ranking)", activation, raw);
+  bench::print("ranking by points so far, 5 levels: lines", soFarLines, raw);
+  bench::print("  into the lists (Option1_1, point mode)", soFarWidgets, raw);
+  bench::print("ranking by points today, 5 levels: lines", todayPointLines, raw);
+  bench::print("  into the lists (Option1_2, point mode)", todayPointWidgets, raw);
+  bench::print("best times, 5 levels: lines", bestLines, raw);
+  bench::print("  into the lists (Option1_1, time mode)", bestWidgets, raw);
+  bench::print("today's drills: read + lines", todayLines, raw);
+  bench::print("  into the lists (Option1_2, time mode)", todayWidgets, raw);
+  bench::print("all drills, 3650 days: read + lines", periodLines, raw);
+  bench::print("  into the lists (Option1_3, time mode)", periodWidgets, raw);
+  bench::print("  into the lists (Option1_3, points first)", allPointWidgets, raw);
+  bench::print("per-person times: read + lines", personalLines, raw);
+  bench::print("  into the lists (Option2_2)", personalWidgets, raw);
   std::printf("raw read of both files: median %.3f ms, worst %.3f ms\n", raw.median, raw.worst);
   return 0;
 }

@@ -5,13 +5,23 @@
 #include "storage/roster.h"
 #include "storage/text_items.h"
 
+#include <algorithm>
+
 namespace tavelo::hub {
 
 namespace {
 
-QString rosterName(const SharedState& state, int student) {
-  if (student == 0 || !validStudent(student)) return {};
+const QString& rosterName(const SharedState& state, int student) {
+  static const QString none;
+  if (student == 0 || !validStudent(student)) return none;
   return state.rosterNames[static_cast<std::size_t>(student)];
+}
+
+// name followed by `blanks` full-width blanks, cut to its first 5 characters.
+QString padName(QStringView name, int blanks) {
+  QString field = name.left(5).toString();
+  field += QString(std::min<qsizetype>(blanks, 5 - field.size()), u'　');
+  return field;
 }
 
 }  // namespace
@@ -20,6 +30,17 @@ QStringList linesOf(const ListEntries& entries) {
   QStringList lines;
   lines.reserve(static_cast<qsizetype>(entries.size()));
   for (const ListEntry& e : entries) lines.append(e.text);
+  return lines;
+}
+
+QStringList studentChooserLines(const SharedState& state) {
+  QStringList lines;
+  lines.reserve(state.rosterCount());
+  for (const RosterEntry& e : state.roster) {
+    const auto n = static_cast<std::size_t>(e.number);
+    lines.append(state.rosterGradeLabels[n] + QStringLiteral(" /  ") +
+                 storage::trimBlanks(state.rosterNames[n]) + u'/' + QString::number(e.number));
+  }
   return lines;
 }
 
@@ -40,7 +61,10 @@ QString ListContext::gradeMark(int student) const {
 }
 
 QString rightField(const QString& text, int pad, int width) {
-  return (QString(pad, u' ') + text).right(width);
+  const auto blanks = std::clamp<qsizetype>(width - text.size(), 0, pad);
+  QString field(blanks, u' ');
+  field += QStringView(text).right(width - blanks);
+  return field;
 }
 
 QString rankText(int rank) {
@@ -48,13 +72,14 @@ QString rankText(int rank) {
 }
 
 QString drillName(const SharedState& state, int student) {
-  return (storage::trimBlanks(rosterName(state, student)) + QStringLiteral("　　　　")).left(5);
+  return padName(storage::trimBlanks(rosterName(state, student)), 4);
 }
 
 QString rankingName(const SharedState& state, int student) {
-  QString name = rosterName(state, student);
-  while (name.endsWith(u' ')) name.chop(1);
-  return (name + QStringLiteral("　　　　　　")).left(5);
+  const QString& name = rosterName(state, student);
+  qsizetype end = name.size();
+  while (end > 0 && name.at(end - 1) == u' ') --end;
+  return padName(QStringView(name).left(end), 6);
 }
 
 QString timeField(qint32 drillTime) {

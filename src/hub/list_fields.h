@@ -33,6 +33,9 @@ using LevelEntries = std::array<ListEntries, kLevelSlots>;
 
 [[nodiscard]] QStringList linesOf(const ListEntries& entries);
 
+// The graph panel's student chooser: "小１ /  青木　さくら/1" for every listed student.
+[[nodiscard]] QStringList studentChooserLines(const SharedState& state);
+
 // Who the lines are for: the current student and the text of the grade filter.
 class ListContext {
  public:

@@ -2,6 +2,8 @@
 
 #include "core/shared_state.h"
 
+#include <QStringBuilder>
+
 #include <algorithm>
 
 namespace tavelo::hub {
@@ -49,14 +51,14 @@ ListEntries timeRanking(const ListContext& context, int level) {
     if (p == 0 || g.primary != group[p - 1].primary) rank = static_cast<int>(p) + 1;
     if (!context.passes(g.student)) continue;
     const QString mark2 = context.isCurrent(g.student) ? QStringLiteral("●") : QStringLiteral("　");
-    const QString head = context.gradeMark(g.student) + rankingName(state, g.student);
+    const QString head = context.gradeMark(g.student) % rankingName(state, g.student);
     QString text;
     if (g.primary == kFailedKey) {
-      text = rankText(rank) + head + QStringLiteral("*失敗* ") + mark2;
+      text = rankText(rank) % head % QStringLiteral("*失敗* ") % mark2;
     } else if (g.primary == kTimedOut) {
-      text = QStringLiteral("--") + head + QStringLiteral("------ ") + mark2;
+      text = QStringLiteral("--") % head % QStringLiteral("------ ") % mark2;
     } else {
-      text = rankText(rank) + head + rightField(QString::number(g.primary), 4, 6) + u' ' + mark2;
+      text = rankText(rank) % head % rightField(QString::number(g.primary), 4, 6) % u' ' % mark2;
     }
     ListEntry entry;
     entry.text = std::move(text);
@@ -93,8 +95,8 @@ ListEntries pointRanking(const ListContext& context, int level, PointsOrder orde
     const qint32 todays = today ? g.primary : g.secondary;
     if (!context.passes(g.student) || (today && todays == 0)) continue;
     ListEntry entry;
-    entry.text = rankText(rank) + context.gradeMark(g.student) + rankingName(state, g.student) +
-                 rightField(QString::number(todays), 4, 3) + u'/' +
+    entry.text = rankText(rank) % context.gradeMark(g.student) % rankingName(state, g.student) %
+                 rightField(QString::number(todays), 4, 3) % u'/' %
                  rightField(QString::number(soFar), 4, 5);
     entry.student = g.student;
     entry.rank = rank;

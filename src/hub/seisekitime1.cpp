@@ -10,11 +10,13 @@
 #include "hub/graph_panel.h"
 #include "hub/level_opening.h"
 #include "hub/rankings.h"
+#include "hub/time_lists.h"
 #include "platform/calendar.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
 #include "platform/services.h"
+#include "storage/results_file.h"
 #include "storage/roster.h"
 #include "storage/statistics.h"
 #include "storage/text_items.h"
@@ -34,6 +36,7 @@
 #include <QSignalBlocker>
 
 #include <cmath>
+#include <limits>
 
 namespace tavelo {
 
@@ -61,14 +64,6 @@ constexpr int kScrollTop = 10980;
 constexpr int kScrollHeight = 300;
 
 const QColor kLightGrey(224, 224, 224);
-
-const QStringList& periodNames() {
-  static const QStringList periods{
-      QStringLiteral("　　　今週の全成績"), QStringLiteral("　　先週からの全成績"),
-      QStringLiteral("　　１ヶ月間の全成績"), QStringLiteral("　　１年間の全成績"),
-      QStringLiteral("　　今までの全成績\"")};
-  return periods;
-}
 
 // A button of the screen; Enter does not press it on its own.
 QPushButton* addButton(QWidget* parent, const QString& name, const QString& caption,
@@ -188,15 +183,10 @@ void seisekitime1::buildFixedControls() {
   combo2_ = new QComboBox(this);
   combo2_->setObjectName(QStringLiteral("Combo2"));
   combo2_->setGeometry(twipRect(7680, kLabel5Top - 30, 3300, 450));
-  combo2_->addItems(periodNames());
+  combo2_->addItems(hub::periodNames());
   combo2_->setCurrentIndex(2);  // "　　１ヶ月間の全成績"
   combo2_->hide();
-  connect(combo2_, &QComboBox::activated, this, [this](int index) {
-    if (option1_[3]->isChecked()) {
-      period_ = index + 1;
-      Option1_Click(3);
-    }
-  });
+  connect(combo2_, &QComboBox::activated, this, [this](int) { Combo2_Click(); });
 
   command27_ = addButton(this, QStringLiteral("Command27"), QStringLiteral("印刷"),
                          twipRect(10860, 660, 960, 450));
@@ -593,9 +583,45 @@ void seisekitime1::Command3_Click(int level) {
   Column& c = columns_[static_cast<std::size_t>(level)];
   c.label9->setText(QStringLiteral("今日"));
   c.label10->setText(QStringLiteral("今まで"));
-  // The ranking and time-list lines are not built yet: the list stays empty.
+  const hub::ListContext context = listContext();
+  const hub::ListEntries lines =
+      listMode_ == 2
+          ? hub::pointRanking(context, level, static_cast<hub::PointsOrder>(pointsOrder_))
+          : hub::timeRanking(context, level);
   c.list5->clear();
+  services_.events.processPending();
+  c.list5->addItems(hub::linesOf(lines));
+  // The line before the current student's at the top, so that both are in view.
+  const int row = hub::currentStudentRow(context, lines);
+  if (row >= 0) {
+    c.list5->scrollToItem(c.list5->item(std::max(0, row - 1)), QAbstractItemView::PositionAtTop);
+  }
   成績リスト色表示単独(level);
+}
+
+hub::ListContext seisekitime1::listContext() const {
+  return {state_, combo1_->currentText()};
+}
+
+std::optional<storage::NewestRecords> seisekitime1::readNewest(qint64 most) {
+  auto newest = storage::readNewestRecords(state_, services_, most);
+  if (!newest) {
+    services_.dialogs.warning(this, state_.programTitle, newest.error().message);
+    return std::nullopt;
+  }
+  progressBar2_->reset();
+  progressBar2_->setMaximum(static_cast<int>(
+      std::min<qint64>((newest->recordCount + 1) * 11 / 10, std::numeric_limits<int>::max())));
+  return std::move(*newest);
+}
+
+void seisekitime1::fillLists(const hub::LevelEntries& lists, const storage::NewestRecords& newest) {
+  for (int i = 1; i <= levelCount_; ++i) {
+    columns_[static_cast<std::size_t>(i)].list5->addItems(
+        hub::linesOf(lists[static_cast<std::size_t>(i)]));
+  }
+  progressBar2_->setValue(
+      static_cast<int>(std::min<qint64>(newest.recordCount, progressBar2_->maximum())));
 }
 
 void seisekitime1::showLists() {
@@ -644,6 +670,14 @@ void seisekitime1::Option1_Click(int index) {
     state_.listShown = 3;
     回数など表示();
     label5_->clear();
+    if (auto newest = readNewest(hub::kPeriodRecords)) {
+      const QDateTime now = services_.clock.now();
+      fillLists(
+          hub::periodDrills(listContext(), *newest, now, hub::periodDaysBack(period_, now.date()),
+                            listMode_ == 2 ? hub::DrillsFirst::kPoints : hub::DrillsFirst::kTime),
+          *newest);
+    }
+    services_.events.processPending();
     成績リスト色表示();
     combo2_->show();
   };
@@ -657,6 +691,9 @@ void seisekitime1::Option1_Click(int index) {
       label5_->setText(QStringLiteral("本日の成績"));
       state_.listShown = 2;
       回数など表示();
+      if (auto newest = readNewest(hub::kTodayRecords)) {
+        fillLists(hub::todaysDrills(listContext(), *newest, services_.clock.now()), *newest);
+      }
       成績リスト色表示();
     } else {
       allResults();
@@ -728,15 +765,37 @@ void seisekitime1::Option2_Click(int index) {
   } else {
     command17_->show();
     combo2_->hide();
-    // The per-person time list: the student's own drills under every level.
-    state_.listShown = 3;
-    回数など表示();
-    label5_->setText(QStringLiteral("個人別ﾀｲﾑ"));
-    picture6_->hide();
-    showLists();
-    command1_->setEnabled(true);
-    // The start buttons were closed for the rebuild; open them again.
-    applyLevelOpening();
+    Command16_Click();
+  }
+}
+
+void seisekitime1::Command16_Click() {
+  // The graph panel's choosers: every listed student, and the levels of the hub.
+  auto* list2 = picture11_->findChild<QListWidget*>(QStringLiteral("List2"));
+  auto* list3 = picture11_->findChild<QListWidget*>(QStringLiteral("List3"));
+  list2->clear();
+  list2->addItems(hub::studentChooserLines(state_));
+  list3->clear();
+  for (int i = 1; i <= levelCount_; ++i) list3->addItem(QString::number(i));
+  graphStudent_ = state_.studentIndex;
+
+  state_.listShown = 3;
+  回数など表示();
+  label5_->setText(QStringLiteral("個人別ﾀｲﾑ"));
+  if (auto newest = readNewest(hub::kPeriodRecords)) {
+    fillLists(hub::personalTimes(listContext(), *newest, services_.clock.now()), *newest);
+  }
+  picture6_->hide();
+  showLists();
+  command1_->setEnabled(true);
+  // The start buttons were closed for the rebuild; open them again.
+  applyLevelOpening();
+}
+
+void seisekitime1::Combo2_Click() {
+  if (option1_[3]->isChecked()) {
+    period_ = combo2_->currentIndex() + 1;
+    Option1_Click(3);
   }
 }
 

@@ -2,7 +2,10 @@
 
 #include <QWidget>
 
+#include "hub/list_fields.h"
+
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QButtonGroup;
@@ -26,6 +29,9 @@ struct Services;
 namespace hub {
 class DataPanel;
 class GraphPanel;
+}
+namespace storage {
+struct NewestRecords;
 }
 
 // The level hub: one column per level with its start button, the student's counts, the
@@ -62,6 +68,9 @@ class seisekitime1 : public QWidget {  // NOLINT(readability-identifier-naming)
   void Option1_Click(int index);
   void Option2_Click(int index);
   void Combo1_Click();
+  void Combo2_Click();
+  // The per-person time list; also fills the graph panel's student and level choosers.
+  void Command16_Click();
   void Command8_Click();
   void HScroll1_Change();
   // Handles one typed character as the keyboard shortcuts do; true when it was used.
@@ -103,6 +112,13 @@ class seisekitime1 : public QWidget {  // NOLINT(readability-identifier-naming)
   // Builds level i's list for the current list kind (the hidden Command3(i)).
   void Command3_Click(int level);
   void showLists();
+  // The lists' current student and the grade filter of Combo1.
+  [[nodiscard]] hub::ListContext listContext() const;
+  // The newest records for a drill list, with ProgressBar2 set up for them; nothing (after
+  // a warning) when the results file cannot be read.
+  std::optional<storage::NewestRecords> readNewest(qint64 most);
+  // Each level's lines into its list; ProgressBar2 shows the records read.
+  void fillLists(const hub::LevelEntries& lists, const storage::NewestRecords& newest);
   // Recomputes the statistics; false when the program is ending.
   bool refreshStatistics();
   // Activation is running, or a drill or the way back has been started: no start or
@@ -120,6 +136,7 @@ class seisekitime1 : public QWidget {  // NOLINT(readability-identifier-naming)
   int listMode_ = 0;
   int pointsOrder_ = 0;
   int period_ = 3;
+  int graphStudent_ = 0;    // whose report the graph panel draws
   double columnWidth_ = 0;  // twips
   int columnLeft_ = 0;      // twips
   int levelCount_ = 0;

@@ -5,6 +5,8 @@
 #include "storage/results_file.h"
 #include "storage/statistics.h"
 
+#include <QStringBuilder>
+
 #include <algorithm>
 #include <cmath>
 
@@ -102,22 +104,31 @@ LevelEntries periodDrills(const ListContext& context, const storage::NewestRecor
   const SharedState& state = context.state();
   const double from = nowSerial(now) - daysBack;
   LevelEntries lists;
+  // Records come in runs of one date: its text is made once per run.
+  double lastDate = -1;
+  QString day;
   eachListedRecord(context, newest, kPeriodRecords, [&](const storage::ResultRecord& r, qint64 n) {
     if (r.date <= from || !context.passes(r.student)) return;
     const QString mark = context.gradeMark(r.student);
-    const QString who = mark + drillName(state, r.student) + mark;
-    const QString day = dayField(r.date);
+    const QString who = mark % drillName(state, r.student) % mark;
+    if (r.date != lastDate) {
+      lastDate = r.date;
+      day = dayField(r.date);
+    }
     ListEntries& list = lists[static_cast<std::size_t>(r.level)];
     if (failedDrill(r.drillTime)) {
       list.push_back(drillEntry(r, n, failedField() + day + who, 0));
       return;
     }
     const int points = storage::basePoints(state, r.drillTime, r.level);
-    const QString text = first == DrillsFirst::kTime
-                             ? timeField(r.drillTime) + u' ' + day + who + QString::number(points)
-                             : rightField(QString::number(points), 6, 5) + u' ' + day + who +
-                                   QString::number(r.drillTime) + u'秒';
-    list.push_back(drillEntry(r, n, text, points));
+    QString text;
+    if (first == DrillsFirst::kTime) {
+      text = timeField(r.drillTime) % u' ' % day % who % QString::number(points);
+    } else {
+      text = rightField(QString::number(points), 6, 5) % u' ' % day % who %
+             QString::number(r.drillTime) % u'秒';
+    }
+    list.push_back(drillEntry(r, n, std::move(text), points));
   });
   return lists;
 }

@@ -122,8 +122,12 @@ bool gradeMatches(const QString& filter, int grade) {
 }
 
 QString numberMark(int n) {
-  static const std::array<const char*, 9> marks{"①", "②", "③", "④", "⑤", "⑥", "Ⅰ", "Ⅱ", "Ⅲ"};
-  return n >= 1 && n <= 9 ? QString::fromUtf8(marks[n - 1]) : QStringLiteral("　");
+  // Made once: the lists ask for a mark on every line.
+  static const std::array<QString, 10> marks{
+      QStringLiteral("　"), QStringLiteral("①"), QStringLiteral("②"), QStringLiteral("③"),
+      QStringLiteral("④"),  QStringLiteral("⑤"), QStringLiteral("⑥"), QStringLiteral("Ⅰ"),
+      QStringLiteral("Ⅱ"),  QStringLiteral("Ⅲ")};
+  return marks[n >= 1 && n <= 9 ? static_cast<std::size_t>(n) : 0];
 }
 
 }  // namespace tavelo::storage

@@ -1,13 +1,17 @@
 #include "hub/seisekitime1.h"
 #include "demo_fixture.h"
+#include "list_fixture.h"
 #include "storage/file_names.h"
+#include "storage/roster.h"
 
+#include <QComboBox>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
 
@@ -43,6 +47,10 @@ class LevelHub : public testing::DemoFixture {
     auto* child = hub->findChild<T*>(name);
     EXPECT_NE(child, nullptr) << name.toStdString();
     return child;
+  }
+  // The group of the lists, as name selection loads it.
+  void loadRoster() const {
+    ASSERT_FALSE(storage::loadRoster(*state, QDate(2026, 12, 10)).has_value());
   }
   QString text(const QString& label) const { return find<QLabel>(label)->text(); }
   QPushButton* start(int level) const { return find<QPushButton>(u"Command4_%1"_s.arg(level)); }
@@ -133,6 +141,102 @@ TEST_F(LevelHub, ColumnsAndSummaryLines) {
   EXPECT_EQ(text(u"Label14_2"_s), u"1回/5点"_s);
   EXPECT_EQ(text(u"Label8_2"_s), u"最近14日=2回 / 10点"_s);
   EXPECT_EQ(text(u"Label18"_s), u"本日総回数＝3回"_s);
+}
+
+QStringList lines(const QListWidget* list) {
+  QStringList all;
+  for (int i = 0; i < list->count(); ++i) all.append(list->item(i)->text());
+  return all;
+}
+
+TEST_F(LevelHub, EveryListKindFromTheOptionButtons) {
+  // Level 1 (target 25 s): student 1 drilled 10 s and 12 s today, student 2 5 s; student 1
+  // also drilled level 2 three days ago.
+  appendDrills({{0, 1, 1, 10}, {0, 1, 1, 12}, {3, 1, 2, 20}, {0, 2, 1, 5}});
+  loadRoster();
+  open();
+  auto* list1 = find<QListWidget>(u"List5_1"_s);
+  auto* list2 = find<QListWidget>(u"List5_2"_s);
+  const auto option = [this](const char* name) {
+    find<QRadioButton>(QString::fromLatin1(name))->click();
+  };
+  // Activation: the ranking by points so far, the roster's 43 listed students.
+  ASSERT_EQ(list1->count(), 43);
+  EXPECT_EQ(lines(list1).mid(0, 3),
+            (QStringList{u"1①石田　れん 30/   30"_s, u"2●青木　さく 27/   27"_s,
+                         u"3①上野　ひな  0/    0"_s}));
+  EXPECT_EQ(find<QRadioButton>(u"Option1_1"_s)->text(), u"累計順"_s);
+
+  option("Option1_2");  // today's points: only those with points today
+  EXPECT_EQ(text(u"Label5"_s), u"獲得ポイント（今日の順位）"_s);
+  EXPECT_EQ(list1->count(), 2);
+  EXPECT_EQ(list2->count(), 0);
+
+  option("Option2_0");  // time mode, today's drills in file order
+  EXPECT_EQ(find<QRadioButton>(u"Option1_2"_s)->text(), u"本日のみ"_s);
+  EXPECT_EQ(text(u"Label5"_s), u"本日の成績"_s);
+  EXPECT_EQ(lines(list1),
+            (QStringList{u"  10秒 09:00●青木　さく●15"_s, u"  12秒 09:00●青木　さく●12"_s,
+                         u"   5秒 09:00①石田　れん①30"_s}));
+  EXPECT_EQ(state->listShown, 2);
+
+  option("Option1_1");  // best times
+  EXPECT_EQ(text(u"Label5"_s), u"ベスト成績"_s);
+  EXPECT_EQ(lines(list1).mid(0, 3),
+            (QStringList{u"1①石田　れん    5 　"_s, u"2●青木　さく    10 ●"_s,
+                         u"--①上野　ひな------ 　"_s}));
+
+  option("Option1_3");  // all drills of the last 30 days, then of this week (from Monday)
+  auto* combo2 = find<QComboBox>(u"Combo2"_s);
+  EXPECT_FALSE(combo2->isHidden());
+  EXPECT_EQ(text(u"Label5"_s), QString());
+  EXPECT_EQ(lines(list2), QStringList{u"  20秒 12/07●青木　さく●5"_s});
+  combo2->setCurrentIndex(0);
+  hub->Combo2_Click();
+  EXPECT_EQ(list2->count(), 1);
+  EXPECT_TRUE(find<QFrame>(u"Picture6"_s)->isHidden());
+  EXPECT_EQ(openLevels(), (std::vector<int>{1, 2, 3, 4, 5}));
+
+  option("Option2_1");  // point mode keeps "すべて": points first
+  EXPECT_EQ(find<QRadioButton>(u"Option1_3"_s)->text(), u"すべて"_s);
+  EXPECT_EQ(lines(list2), QStringList{u"    5 12/07●青木　さく●20秒"_s});
+
+  option("Option2_2");  // the student's own drills, and the graph panel's choosers
+  EXPECT_EQ(text(u"Label5"_s), u"個人別ﾀｲﾑ"_s);
+  EXPECT_EQ(lines(list1),
+            (QStringList{u"2026/12/10 9:00:00  10秒"_s, u"2026/12/10 9:00:00  12秒"_s}));
+  EXPECT_EQ(lines(list2), QStringList{u"2026/12/07 9:00:00  20秒"_s});
+  EXPECT_FALSE(find<QPushButton>(u"Command17"_s)->isHidden());
+  EXPECT_EQ(lines(find<QListWidget>(u"List3"_s)),
+            (QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s}));
+  auto* students = find<QListWidget>(u"List2"_s);
+  ASSERT_EQ(students->count(), 43);
+  EXPECT_EQ(students->item(0)->text(), u"小１ /  青木　さくら/1"_s);
+  EXPECT_EQ(openLevels(), (std::vector<int>{1, 2, 3, 4, 5}));
+}
+
+TEST_F(LevelHub, TheGradeFilterAndTheCurrentStudentsLine) {
+  // Student 38 (中２) has the only points on level 1 (5 for 20 s), student 40 none.
+  state->studentIndex = 40;
+  appendDrills({{0, 38, 1, 20}});
+  loadRoster();
+  open();
+  auto* list1 = find<QListWidget>(u"List5_1"_s);
+  ASSERT_EQ(list1->count(), 43);
+  EXPECT_EQ(list1->item(0)->text(), u"1Ⅱ中村　あお  5/    5"_s);
+  // The current student's line is scrolled into view and nothing is selected.
+  QListWidgetItem* own = list1->item(39);
+  EXPECT_TRUE(own->text().startsWith(u"2●"_s));
+  EXPECT_TRUE(list1->viewport()->rect().contains(list1->visualItemRect(own)));
+  EXPECT_TRUE(list1->selectedItems().isEmpty());
+
+  auto* combo1 = find<QComboBox>(u"Combo1"_s);
+  combo1->setCurrentIndex(combo1->findText(u"中２"_s));
+  hub->Combo1_Click();
+  // Ranks keep the positions of the students the filter hides.
+  EXPECT_EQ(lines(list1).mid(0, 2),
+            (QStringList{u"1Ⅱ中村　あお  5/    5"_s, u"2Ⅱ佐野　みお  0/    0"_s}));
+  EXPECT_EQ(list1->count(), 5);
 }
 
 TEST_F(LevelHub, KeyboardShortcuts) {
