@@ -1,7 +1,10 @@
 #pragma once
 
+#include "core/geometry.h"
+
 #include <QColor>
 #include <QFont>
+#include <QGridLayout>
 #include <QLabel>
 #include <QMouseEvent>
 
@@ -27,6 +30,21 @@ inline QFont listFont(double points) {
   return font;
 }
 
+// The screens' geometry and fonts at the program's one scale factor (`screenScale`).
+class ScreenStyle : public ScreenScale {
+ public:
+  using ScreenScale::ScreenScale;
+
+  [[nodiscard]] QFont gothic(double designPoints, bool bold = false) const {
+    return gothicFont(points(designPoints), bold);
+  }
+  [[nodiscard]] QFont list(double designPoints) const { return listFont(points(designPoints)); }
+  // The whole 1024 x 768 design.
+  [[nodiscard]] QSize designScreen() const {
+    return pixelSize(kDesignScreenWidth, kDesignScreenHeight);
+  }
+};
+
 // The object name of element index of a control array: "Image1_3".
 inline QString controlName(const char* name, int index) {
   return QString::fromLatin1(name) + u'_' + QString::number(index);
@@ -48,6 +66,20 @@ inline void setTextColour(QWidget* widget, const QColor& colour) {
   QPalette palette = widget->palette();
   palette.setColor(QPalette::WindowText, colour);
   widget->setPalette(palette);
+}
+
+// Makes screen a full-screen window of one background colour and returns the stage its
+// layout goes on: a widget of the given size, kept in the middle of the screen.
+inline QWidget* centredStage(QWidget* screen, QSize size, const QColor& background) {
+  fillBackground(screen, background);
+  auto* stage = new QWidget(screen);
+  stage->setObjectName(QStringLiteral("stage"));
+  stage->setFixedSize(size);
+  auto* layout = new QGridLayout(screen);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(stage, 0, 0, Qt::AlignCenter);
+  screen->setWindowState(screen->windowState() | Qt::WindowFullScreen);
+  return stage;
 }
 
 // A label that reports a click (press and release of the left button inside it).

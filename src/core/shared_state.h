@@ -19,6 +19,12 @@ struct HubState {
   qint16 listShown = 0;     // 1 best times, 2 today, 3 all results or per-person times
 };
 
+// How big the screens are drawn: the factor at which the 1024 x 768 design fits this
+// computer's monitor. Start-up fits it once; every screen reads it; tests set it.
+struct ScreenState {
+  double screenScale = 1.0;
+};
+
 // The one record of program state, alive from start-up to exit. The application owns it
 // and hands it to every screen by reference; each group of fields is filled by the
 // subsystem named in its header.
@@ -32,7 +38,8 @@ struct SharedState : CatalogueState,
                      RosterState,
                      SoundState,
                      HubState,
-                     PrintState {
+                     PrintState,
+                     ScreenState {
   SharedState() = default;
   SharedState(const SharedState&) = delete;
   SharedState& operator=(const SharedState&) = delete;

@@ -11,11 +11,13 @@
 #include "platform/services.h"
 
 #include <QFont>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 namespace tavelo {
@@ -114,7 +116,17 @@ void Firstfrm::startUp() {
 void Firstfrm::onTimer() {
   // Stopped first, so the hand-over runs once even if it takes longer than the interval.
   timer1_->stop();
+  fitScreenScale();
   handOver_();
+}
+
+void Firstfrm::fitScreenScale() {
+  // This window is framed like the hub: the title bar the window manager gave it is height
+  // the framed screens lose (none without a window manager, or before it has told).
+  const QScreen* primary = QGuiApplication::primaryScreen();
+  if (primary == nullptr) return;
+  state_.screenScale =
+      fittingScale(primary->availableGeometry().size(), frameGeometry().height() - height());
 }
 
 BASEFRM::BASEFRM(QWidget* parent) : QWidget(parent) {
@@ -131,21 +143,24 @@ BASEFRM::BASEFRM(QWidget* parent) : QWidget(parent) {
 frmver::frmver(const SharedState& state, QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmver"));
   setWindowTitle(QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
-  setFixedSize(twips(6000), twips(3600));
+  const ScreenStyle style(state.screenScale);
+  setFixedSize(style.twips(6000), style.twips(3600));
+  setFont(style.gothic(10));
   const auto addLabel = [this](const char* name, const QString& text, QRect geometry) {
     auto* label = new QLabel(text, this);
     label->setObjectName(QString::fromLatin1(name));
     label->setGeometry(geometry);
     return label;
   };
-  addLabel("Label1", state.programTitle, twipRect(600, 300, 4800, 500))->setFont(gothicFont(18));
-  addLabel("Label2", versionText(), twipRect(600, 900, 4800, 400));
-  addLabel("Label4", QStringLiteral("Palvenor"), twipRect(600, 1400, 4800, 400));
+  addLabel("Label1", state.programTitle, style.twipRect(600, 300, 4800, 500))
+      ->setFont(style.gothic(18));
+  addLabel("Label2", versionText(), style.twipRect(600, 900, 4800, 400));
+  addLabel("Label4", QStringLiteral("Palvenor"), style.twipRect(600, 1400, 4800, 400));
   addLabel("Label5", QStringLiteral("順番を覚えて、順番どおりにクリックしよう。"),
-           twipRect(600, 1900, 4800, 400));
+           style.twipRect(600, 1900, 4800, 400));
   auto* ok = new QPushButton(QStringLiteral("O.K."), this);
   ok->setObjectName(QStringLiteral("Command1"));
-  ok->setGeometry(twipRect(2250, 2600, 1500, 500));
+  ok->setGeometry(style.twipRect(2250, 2600, 1500, 500));
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 }

@@ -20,7 +20,8 @@ struct Services;
 [[nodiscard]] QColor seasonColourForMonth(int month);
 
 // The start-up screen: splash picture and today's date while the program starts; 100 ms
-// after it is shown it hands over once through the given callback.
+// after it is shown it fits the screens' scale to the monitor and hands over once through
+// the given callback.
 class Firstfrm : public QWidget {
   Q_OBJECT
  public:
@@ -32,6 +33,8 @@ class Firstfrm : public QWidget {
 
  private:
   void onTimer();
+  // Fits `screenScale` to the primary screen.
+  void fitScreenScale();
   SharedState& state_;
   platform::Services& services_;
   std::function<void()> handOver_;

@@ -24,26 +24,25 @@ namespace tavelo::drill {
 
 namespace {
 
-constexpr int kFormWidth = 15360;  // twips: 1024 x 768 pixels
-constexpr int kFormHeight = 11520;
 constexpr qint16 kOpenEndedClearCount = 9999;
 
-QLabel* makeLabel(QWidget* parent, const char* name, QRect geometry, double points, bool bold,
-                  Qt::Alignment alignment, const QColor& colour) {
+QLabel* makeLabel(const ScreenStyle& style, QWidget* parent, const char* name, QRect geometry,
+                  double points, bool bold, Qt::Alignment alignment, const QColor& colour) {
   auto* label = new QLabel(parent);
   label->setObjectName(QString::fromLatin1(name));
   label->setGeometry(geometry);
-  label->setFont(gothicFont(points, bold));
+  label->setFont(style.gothic(points, bold));
   label->setAlignment(alignment);
   setTextColour(label, colour);
   return label;
 }
 
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& text, QRect geometry) {
+QPushButton* makeButton(const ScreenStyle& style, QWidget* parent, const char* name,
+                        const QString& text, QRect geometry) {
   auto* button = new QPushButton(text, parent);
   button->setObjectName(QString::fromLatin1(name));
   button->setGeometry(geometry);
-  button->setFont(gothicFont(16, true));
+  button->setFont(style.gothic(16, true));
   button->hide();
   return button;
 }
@@ -76,12 +75,13 @@ FrmSyuuryou::FrmSyuuryou(SharedState& state, platform::Services& services, Navig
       navigator_(navigator),
       waiting_(waiting),
       recorded_(recorded),
-      image1_(new QLabel(this)),
+      style_(state.screenScale),
+      stage_(centredStage(this, style_.designScreen(), lightYellow())),
+      image1_(new QLabel(stage_)),
       timer1_(new QTimer(this)) {
   setObjectName(QStringLiteral("FrmSyuuryou"));
   setWindowTitle(QStringLiteral("終了"));
-  setFixedSize(twips(kFormWidth), twips(kFormHeight));
-  fillBackground(this, QColor(255, 250, 235));
+  fillBackground(stage_, QColor(255, 250, 235));
 
   // Background picture over the whole form; without the file the plain colour remains.
   image1_->setObjectName(QStringLiteral("Image1"));
@@ -90,40 +90,46 @@ FrmSyuuryou::FrmSyuuryou(SharedState& state, platform::Services& services, Navig
   if (!background.isNull()) {
     image1_->setPixmap(background);
   }
-  image1_->setGeometry(twipRect(0, 0, kFormWidth, kFormHeight));
+  image1_->setGeometry(stage_->rect());
 
   const QColor ink(30, 40, 90);
   const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
   const Qt::Alignment centre = Qt::AlignCenter;
-  label15_ = makeLabel(this, "Label15", twipRect(600, 300, 9000, 1260), 48, true, left, ink);
-  label16_ = makeLabel(this, "Label16", twipRect(9600, 450, 5160, 1050), 36, true,
+  label15_ = makeLabel(style_, stage_, "Label15", style_.twipRect(600, 300, 9000, 1260), 48, true,
+                       left, ink);
+  label16_ = makeLabel(style_, stage_, "Label16", style_.twipRect(9600, 450, 5160, 1050), 36, true,
                        Qt::AlignRight | Qt::AlignVCenter, ink);
-  label17_ = makeLabel(this, "Label17", twipRect(900, 2040, 13560, 1350), 48, true, left, ink);
-  label14_ = makeLabel(this, "Label14", twipRect(960, 3420, 2100, 450), 14.25, true, left, ink);
-  label13_ = makeLabel(this, "Label13", twipRect(3060, 3420, 5400, 450), 14.25, true, left, ink);
-  label18_ = makeLabel(this, "Label18", twipRect(1200, 4200, 13200, 1080), 36, false, left, ink);
-  label19_ = makeLabel(this, "Label19", twipRect(1200, 5400, 13200, 1080), 36, false, left, ink);
-  label20_ = makeLabel(this, "Label20", twipRect(600, 6780, 14160, 900), 27.75, true, centre,
-                       QColor(210, 20, 60));
+  label17_ = makeLabel(style_, stage_, "Label17", style_.twipRect(900, 2040, 13560, 1350), 48, true,
+                       left, ink);
+  label14_ = makeLabel(style_, stage_, "Label14", style_.twipRect(960, 3420, 2100, 450), 14.25,
+                       true, left, ink);
+  label13_ = makeLabel(style_, stage_, "Label13", style_.twipRect(3060, 3420, 5400, 450), 14.25,
+                       true, left, ink);
+  label18_ = makeLabel(style_, stage_, "Label18", style_.twipRect(1200, 4200, 13200, 1080), 36,
+                       false, left, ink);
+  label19_ = makeLabel(style_, stage_, "Label19", style_.twipRect(1200, 5400, 13200, 1080), 36,
+                       false, left, ink);
+  label20_ = makeLabel(style_, stage_, "Label20", style_.twipRect(600, 6780, 14160, 900), 27.75,
+                       true, centre, QColor(210, 20, 60));
   label20_->hide();
-  label2_ = makeLabel(this, "Label2", twipRect(600, 7740, 14160, 750), 24, true, centre,
-                      QColor(0, 130, 60));
+  label2_ = makeLabel(style_, stage_, "Label2", style_.twipRect(600, 7740, 14160, 750), 24, true,
+                      centre, QColor(0, 130, 60));
   label2_->setText(QStringLiteral("このレベルクリア"));
   label2_->hide();
 
-  picture1_ = new QWidget(this);
+  picture1_ = new QWidget(stage_);
   picture1_->setObjectName(QStringLiteral("Picture1"));
-  picture1_->setGeometry(twipRect(2430, 8940, 10500, 1080));
+  picture1_->setGeometry(style_.twipRect(2430, 8940, 10500, 1080));
   fillBackground(picture1_, QColor(255, 215, 90));
-  auto* label1 = makeLabel(picture1_, "Label1", QRect(QPoint(0, 0), picture1_->size()), 24, true,
-                           centre, QColor(170, 30, 30));
+  auto* label1 = makeLabel(style_, picture1_, "Label1", QRect(QPoint(0, 0), picture1_->size()), 24,
+                           true, centre, QColor(170, 30, 30));
   label1->setText(QStringLiteral("目標レベルクリア。おめでとう！"));
   picture1_->hide();
 
-  command5_ =
-      makeButton(this, "Command5", QStringLiteral("もう一度"), twipRect(4500, 10260, 3000, 840));
-  command4_ =
-      makeButton(this, "Command4", QStringLiteral("メニューへ"), twipRect(7860, 10260, 3000, 840));
+  command5_ = makeButton(style_, stage_, "Command5", QStringLiteral("もう一度"),
+                         style_.twipRect(4500, 10260, 3000, 840));
+  command4_ = makeButton(style_, stage_, "Command4", QStringLiteral("メニューへ"),
+                         style_.twipRect(7860, 10260, 3000, 840));
   connect(command4_, &QPushButton::clicked, this, [this] { backToMenu(); });
   connect(command5_, &QPushButton::clicked, this, [this] { playAgain(); });
 

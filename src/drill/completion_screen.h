@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/screen_style.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -55,6 +57,8 @@ class FrmSyuuryou final : public QWidget {
   Navigator& navigator_;
   WaitingScreen& waiting_;
   bool recorded_;
+  const ScreenStyle style_;
+  QWidget* stage_;  // the 1024 x 768 design, scaled, in the middle of the screen
   bool activated_ = false;
   bool leaving_ = false;  // closing through one of the buttons
   bool cleared_ = false;

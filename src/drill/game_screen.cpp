@@ -68,21 +68,23 @@ constexpr int kBarHeight = 210;
 constexpr double kValuePoints = 15.75;
 constexpr double kCaptionPoints = 8.25;
 
-QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, QRect geometry,
-                  double points, bool bold, Qt::Alignment alignment) {
+QLabel* makeLabel(const ScreenStyle& style, QWidget* parent, const QString& name,
+                  const QString& text, QRect geometry, double points, bool bold,
+                  Qt::Alignment alignment) {
   auto* label = new QLabel(text, parent);
   label->setObjectName(name);
   label->setGeometry(geometry);
-  label->setFont(gothicFont(points, bold));
+  label->setFont(style.gothic(points, bold));
   label->setAlignment(alignment);
   return label;
 }
 
-QWidget* makeShape(QWidget* parent, const QString& name, const QColor& colour) {
+QWidget* makeShape(const ScreenStyle& style, QWidget* parent, const QString& name,
+                   const QColor& colour) {
   auto* shape = new QWidget(parent);
   shape->setObjectName(name);
   fillBackground(shape, colour);
-  shape->setGeometry(twipRect(kBarLeft, kBarTop, kBarWidth, kBarHeight));
+  shape->setGeometry(style.twipRect(kBarLeft, kBarTop, kBarWidth, kBarHeight));
   return shape;
 }
 
@@ -108,12 +110,13 @@ MainFrm::MainFrm(SharedState& state, platform::Services& services, Navigator& na
       services_(services),
       navigator_(navigator),
       waiting_(waiting),
+      style_(state.screenScale),
+      stage_(centredStage(this, style_.designScreen(), lightYellow())),
       timer1_(new QTimer(this)),
       sTimer1_(new QTimer(this)),
       sTimer2_(new QTimer(this)) {
   setObjectName(QStringLiteral("MainFrm"));
   setWindowTitle(state.programTitle);
-  setFixedSize(twips(kFormWidth), twips(kFormHeight));
 
   buildHeader();
   buildPlayArea();
@@ -121,7 +124,7 @@ MainFrm::MainFrm(SharedState& state, platform::Services& services, Navigator& na
 
   // Buttons of the form that take no part in play.
   for (const char* name : {"Command1", "Command2", "Command3", "Command4", "Commandkakunin"}) {
-    auto* button = new QPushButton(this);
+    auto* button = new QPushButton(stage_);
     button->setObjectName(QString::fromLatin1(name));
     if (QByteArrayView(name) == "Commandkakunin") {
       button->setText(QStringLiteral("確認"));
@@ -146,17 +149,17 @@ MainFrm::MainFrm(SharedState& state, platform::Services& services, Navigator& na
       static_cast<std::uint32_t>(platform::secondsSinceMidnight(services_.clock.now().time())));
   sPicture1_->move(0, 0);
   sPicture2_->move(0, 0);
-  picture2_->setGeometry(0, sPicture1_->y() + sPicture1_->height(), twips(kFormWidth),
-                         twips(kFormHeight) - sPicture1_->height());
+  picture2_->setGeometry(0, sPicture1_->y() + sPicture1_->height(), stage_->width(),
+                         stage_->height() - sPicture1_->height());
   picture2_->show();
 }
 
 MainFrm::~MainFrm() = default;
 
 void MainFrm::buildHeader() {
-  sPicture1_ = new QWidget(this);
+  sPicture1_ = new QWidget(stage_);
   sPicture1_->setObjectName(QStringLiteral("sPicture1"));
-  sPicture1_->setGeometry(twipRect(0, 0, kFormWidth, kHeaderHeight));
+  sPicture1_->setGeometry(style_.twipRect(0, 0, kFormWidth, kHeaderHeight));
   fillBackground(sPicture1_, QColor(226, 236, 250));
   QWidget* h = sPicture1_;
   const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
@@ -164,12 +167,12 @@ void MainFrm::buildHeader() {
   const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
 
   // Who is playing.
-  sLabel2_ = makeLabel(h, QStringLiteral("sLabel2"), state_.programTitle,
-                       twipRect(120, 45, 3090, 570), 16.8, true, left);
-  sLabel14_ =
-      makeLabel(h, QStringLiteral("sLabel14"), {}, twipRect(120, 630, 3090, 300), 9, false, left);
-  sLabel7_ = makeLabel(h, QStringLiteral("sLabel7"), {}, twipRect(120, 930, 3090, 420),
-                       kValuePoints, true, left);
+  sLabel2_ = makeLabel(style_, h, QStringLiteral("sLabel2"), state_.programTitle,
+                       style_.twipRect(120, 45, 3090, 570), 16.8, true, left);
+  sLabel14_ = makeLabel(style_, h, QStringLiteral("sLabel14"), {},
+                        style_.twipRect(120, 630, 3090, 300), 9, false, left);
+  sLabel7_ = makeLabel(style_, h, QStringLiteral("sLabel7"), {},
+                       style_.twipRect(120, 930, 3090, 420), kValuePoints, true, left);
 
   // Minutes since the student started, tries today and tries on this level.
   const std::array<int, 3> rowTops{90, 510, 930};
@@ -178,30 +181,31 @@ void MainFrm::buildHeader() {
   const std::array<const char*, 3> valueNames{"sLabel13", "sLabel12", "sLabel11"};
   for (int row = 0; row < 3; ++row) {
     const int top = rowTops[static_cast<std::size_t>(row)];
-    makeLabel(h, controlName("sLabel16", 2 * row), QString::fromUtf8(captions[2 * row]),
-              twipRect(3300, top, 1080, 390), kCaptionPoints, false, right);
+    makeLabel(style_, h, controlName("sLabel16", 2 * row), QString::fromUtf8(captions[2 * row]),
+              style_.twipRect(3300, top, 1080, 390), kCaptionPoints, false, right);
     *values[static_cast<std::size_t>(row)] =
-        makeLabel(h, QString::fromLatin1(valueNames[static_cast<std::size_t>(row)]), {},
-                  twipRect(4410, top, 660, 390), kValuePoints, true, centre);
-    makeLabel(h, controlName("sLabel16", 2 * row + 1), QString::fromUtf8(captions[2 * row + 1]),
-              twipRect(5100, top, 480, 390), kCaptionPoints, false, left);
+        makeLabel(style_, h, QString::fromLatin1(valueNames[static_cast<std::size_t>(row)]), {},
+                  style_.twipRect(4410, top, 660, 390), kValuePoints, true, centre);
+    makeLabel(style_, h, controlName("sLabel16", 2 * row + 1),
+              QString::fromUtf8(captions[2 * row + 1]), style_.twipRect(5100, top, 480, 390),
+              kCaptionPoints, false, left);
   }
 
   // Level, remaining questions and drill time.
-  makeLabel(h, QStringLiteral("sLabel3"), QStringLiteral("レベル"), twipRect(5700, 120, 1500, 270),
-            kCaptionPoints, false, centre);
-  sLabel8_ = makeLabel(h, QStringLiteral("sLabel8"), {}, twipRect(5700, 420, 1500, 540),
-                       kValuePoints, true, centre);
-  makeLabel(h, QStringLiteral("sLabel4"), QStringLiteral("残り"), twipRect(7350, 120, 1350, 270),
-            kCaptionPoints, false, centre);
-  sLabel9_ = makeLabel(h, QStringLiteral("sLabel9"), {}, twipRect(7350, 420, 900, 540),
-                       kValuePoints, true, right);
-  makeLabel(h, QStringLiteral("sLabel6"), QStringLiteral("問"), twipRect(8280, 570, 420, 300),
-            kCaptionPoints, false, left);
-  makeLabel(h, QStringLiteral("sLabel5"), QStringLiteral("タイム"), twipRect(8850, 120, 1350, 270),
-            kCaptionPoints, false, centre);
-  sLabel10_ = makeLabel(h, QStringLiteral("sLabel10"), {}, twipRect(8850, 420, 1350, 540),
-                        kValuePoints, true, centre);
+  makeLabel(style_, h, QStringLiteral("sLabel3"), QStringLiteral("レベル"),
+            style_.twipRect(5700, 120, 1500, 270), kCaptionPoints, false, centre);
+  sLabel8_ = makeLabel(style_, h, QStringLiteral("sLabel8"), {},
+                       style_.twipRect(5700, 420, 1500, 540), kValuePoints, true, centre);
+  makeLabel(style_, h, QStringLiteral("sLabel4"), QStringLiteral("残り"),
+            style_.twipRect(7350, 120, 1350, 270), kCaptionPoints, false, centre);
+  sLabel9_ = makeLabel(style_, h, QStringLiteral("sLabel9"), {},
+                       style_.twipRect(7350, 420, 900, 540), kValuePoints, true, right);
+  makeLabel(style_, h, QStringLiteral("sLabel6"), QStringLiteral("問"),
+            style_.twipRect(8280, 570, 420, 300), kCaptionPoints, false, left);
+  makeLabel(style_, h, QStringLiteral("sLabel5"), QStringLiteral("タイム"),
+            style_.twipRect(8850, 120, 1350, 270), kCaptionPoints, false, centre);
+  sLabel10_ = makeLabel(style_, h, QStringLiteral("sLabel10"), {},
+                        style_.twipRect(8850, 420, 1350, 540), kValuePoints, true, centre);
 
   // Three rows of ten lamps: green "Best", olive "YourBest", red "Pass".
   const std::array<QColor, 3> lampColours{QColor(0, 190, 0), QColor(128, 128, 0),
@@ -211,30 +215,31 @@ void MainFrm::buildHeader() {
   for (int row = 0; row < 3; ++row) {
     const auto r = static_cast<std::size_t>(row);
     const int top = 120 + row * 390;
-    makeLabel(h, controlName("sLabel17", captionIndex[r]), QString::fromLatin1(lampCaptions[r]),
-              twipRect(10350, top - 30, 1050, 300), kCaptionPoints, false, right);
+    makeLabel(style_, h, controlName("sLabel17", captionIndex[r]),
+              QString::fromLatin1(lampCaptions[r]), style_.twipRect(10350, top - 30, 1050, 300),
+              kCaptionPoints, false, right);
     for (int j = 0; j < kLampCount; ++j) {
       const int element = 10 * (row + 1) + j;
       auto* lamp = new QWidget(h);
       lamp->setObjectName(controlName("sPicture3", element));
-      lamp->setGeometry(twipRect(11490 + j * 375, top, 300, 240));
+      lamp->setGeometry(style_.twipRect(11490 + j * 375, top, 300, 240));
       fillBackground(lamp, lampColours[r]);
       sPicture3_[static_cast<std::size_t>(element)] = lamp;
     }
   }
 
   // The time bar: white whole bar; minimum, target, elapsed and red bars on it.
-  sShape5_ = makeShape(h, QStringLiteral("sShape5"), Qt::white);
-  sShape4_ = makeShape(h, QStringLiteral("sShape4"), QColor(170, 240, 170));
-  sShape3_ = makeShape(h, QStringLiteral("sShape3"), QColor(0, 170, 60));
-  sShape2_ = makeShape(h, QStringLiteral("sShape2"), QColor(40, 80, 230));
-  sShape7_ = makeShape(h, QStringLiteral("sShape7"), QColor(230, 0, 0));
+  sShape5_ = makeShape(style_, h, QStringLiteral("sShape5"), Qt::white);
+  sShape4_ = makeShape(style_, h, QStringLiteral("sShape4"), QColor(170, 240, 170));
+  sShape3_ = makeShape(style_, h, QStringLiteral("sShape3"), QColor(0, 170, 60));
+  sShape2_ = makeShape(style_, h, QStringLiteral("sShape2"), QColor(40, 80, 230));
+  sShape7_ = makeShape(style_, h, QStringLiteral("sShape7"), QColor(230, 0, 0));
   sShape7_->resize(0, sShape7_->height());
-  makeShape(h, QStringLiteral("sShape8"), Qt::gray)->hide();
+  makeShape(style_, h, QStringLiteral("sShape8"), Qt::gray)->hide();
 }
 
 void MainFrm::buildPlayArea() {
-  picture2_ = new QWidget(this);
+  picture2_ = new QWidget(stage_);
   picture2_->setObjectName(QStringLiteral("Picture2"));
   fillBackground(picture2_, lightYellow());
   picture2_->hide();
@@ -242,7 +247,7 @@ void MainFrm::buildPlayArea() {
     const auto [left, top] = kSlotPositions[static_cast<std::size_t>(n)];
     auto* slot = new ClickLabel(picture2_, [this, n] { clickSlot(n); });
     slot->setObjectName(controlName("Image1", n));
-    slot->setGeometry(twipRect(left, top, kSlotWidth, kSlotHeight));
+    slot->setGeometry(style_.twipRect(left, top, kSlotWidth, kSlotHeight));
     slot->setScaledContents(true);
     slot->setAccessibleName(QStringLiteral("場所%1").arg(n));
     slot->installEventFilter(this);
@@ -254,9 +259,9 @@ void MainFrm::buildPlayArea() {
     const auto [left, top] = kSlotPositions[static_cast<std::size_t>(n)];
     auto* number = new ClickLabel(picture2_, [this, n] { clickSlot(n); });
     number->setObjectName(controlName("Label1", n));
-    number->setGeometry(
-        twipRect(left + kNumberOffsetLeft, top + kNumberOffsetTop, kNumberWidth, kNumberHeight));
-    number->setFont(gothicFont(24));
+    number->setGeometry(style_.twipRect(left + kNumberOffsetLeft, top + kNumberOffsetTop,
+                                        kNumberWidth, kNumberHeight));
+    number->setFont(style_.gothic(24));
     number->setAlignment(Qt::AlignCenter);
     number->setFrameShape(QFrame::Box);
     fillBackground(number, lightYellow());
@@ -266,7 +271,7 @@ void MainFrm::buildPlayArea() {
     label1_[static_cast<std::size_t>(n)] = number;
   }
   for (int n = 1; n <= kPictureCount; ++n) {
-    auto* picture = new QLabel(this);
+    auto* picture = new QLabel(stage_);
     picture->setObjectName(controlName("Image2", n));
     picture->hide();
     image2_[static_cast<std::size_t>(n)] = picture;
@@ -274,15 +279,15 @@ void MainFrm::buildPlayArea() {
 }
 
 void MainFrm::buildCover() {
-  sPicture2_ = new QWidget(this);
+  sPicture2_ = new QWidget(stage_);
   sPicture2_->setObjectName(QStringLiteral("sPicture2"));
-  sPicture2_->setGeometry(twipRect(0, 0, kFormWidth, kFormHeight));
+  sPicture2_->setGeometry(style_.twipRect(0, 0, kFormWidth, kFormHeight));
   fillBackground(sPicture2_, QColor(210, 225, 245));
-  const QRect middle = twipRect(0, 4800, kFormWidth, 1500);
-  lblsss1_ = makeLabel(sPicture2_, QStringLiteral("lblsss1"), QStringLiteral("成績記録中"), middle,
-                       36, true, Qt::AlignCenter);
-  lblsss2_ = makeLabel(sPicture2_, QStringLiteral("lblsss2"), QStringLiteral("時間切れ"), middle,
-                       36, true, Qt::AlignCenter);
+  const QRect middle = style_.twipRect(0, 4800, kFormWidth, 1500);
+  lblsss1_ = makeLabel(style_, sPicture2_, QStringLiteral("lblsss1"), QStringLiteral("成績記録中"),
+                       middle, 36, true, Qt::AlignCenter);
+  lblsss2_ = makeLabel(style_, sPicture2_, QStringLiteral("lblsss2"), QStringLiteral("時間切れ"),
+                       middle, 36, true, Qt::AlignCenter);
   setTextColour(lblsss2_, QColor(200, 0, 0));
   sPicture2_->hide();
 }
@@ -350,7 +355,7 @@ void MainFrm::初期設定() {
     sShape4_->hide();
   }
 
-  sLabel2_->setFont(gothicFont(s.programTitle.size() > 9 ? 14 : 16.8, true));
+  sLabel2_->setFont(style_.gothic(s.programTitle.size() > 9 ? 14 : 16.8, true));
   sLabel2_->setText(s.programTitle);
   sLabel7_->setText(storage::trimBlanks(s.studentName));
   sLabel8_->setText(s.levelNames[level]);

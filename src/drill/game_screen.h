@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/screen_style.h"
 #include "drill/drill_rules.h"
 
 #include <QPixmap>
@@ -93,6 +94,8 @@ class MainFrm final : public QWidget {
   platform::Services& services_;
   Navigator& navigator_;
   WaitingScreen& waiting_;
+  const ScreenStyle style_;
+  QWidget* stage_;  // the 1024 x 768 design, scaled, in the middle of the screen
 
   SlotOrder slotOrder_{};
   int picturesPerQuestion_ = 0;

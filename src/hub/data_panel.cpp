@@ -22,24 +22,25 @@ DataPanel::DataPanel(QWidget* hub, const SharedState& state, platform::Dialogs& 
                      Navigator& navigator, std::function<void()> unloadHub)
     : QFrame(hub),
       state_(state),
+      style_(state.screenScale),
       dialogs_(dialogs),
       navigator_(navigator),
       unloadHub_(std::move(unloadHub)) {
   setObjectName(QStringLiteral("Picture7"));
   setFrameShape(QFrame::Box);
-  setGeometry(twipRect(4680, 3600, 6000, 3120));
+  setGeometry(style_.twipRect(4680, 3600, 6000, 3120));
   fillBackground(this, QColor(255, 255, 224));
 
   auto* prompt = new QLabel(QStringLiteral("データ変更パスワード"), this);
   prompt->setObjectName(QStringLiteral("Label28"));
-  prompt->setGeometry(twipRect(360, 240, 5280, 420));
-  prompt->setFont(gothicFont(13, true));
+  prompt->setGeometry(style_.twipRect(360, 240, 5280, 420));
+  prompt->setFont(style_.gothic(13, true));
 
   text3_ = new QLineEdit(this);
   text3_->setObjectName(QStringLiteral("Text3"));
   text3_->setEchoMode(QLineEdit::Password);
   text3_->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));  // "*"
-  text3_->setGeometry(twipRect(360, 780, 5280, 480));
+  text3_->setGeometry(style_.twipRect(360, 780, 5280, 480));
 
   const auto button = [this](const QString& name, const QString& caption, const QRect& where) {
     auto* b = new QPushButton(caption, this);
@@ -52,11 +53,11 @@ DataPanel::DataPanel(QWidget* hub, const SharedState& state, platform::Dialogs& 
                                         QStringLiteral("合格タイムデータ変更")};
   for (int k = 0; k < 2; ++k) {
     QPushButton* b = button(controlName("Command10", k), captions[static_cast<std::size_t>(k)],
-                            twipRect(360 + k * 2700, 1500, 2580, 540));
+                            style_.twipRect(360 + k * 2700, 1500, 2580, 540));
     connect(b, &QPushButton::clicked, this, [this, k] { Command10_Click(k); });
   }
-  QPushButton* back =
-      button(QStringLiteral("Command12"), QStringLiteral("戻る"), twipRect(4080, 2340, 1560, 540));
+  QPushButton* back = button(QStringLiteral("Command12"), QStringLiteral("戻る"),
+                             style_.twipRect(4080, 2340, 1560, 540));
   connect(back, &QPushButton::clicked, this, [this] { Command12_Click(); });
   hide();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFrame>
+#include "core/screen_style.h"
 
 #include <functional>
 
@@ -37,6 +38,7 @@ class DataPanel final : public QFrame {
 
  private:
   const SharedState& state_;
+  const ScreenStyle style_;
   platform::Dialogs& dialogs_;
   Navigator& navigator_;
   std::function<void()> unloadHub_;

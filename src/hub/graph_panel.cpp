@@ -25,6 +25,7 @@ GraphPanel::GraphPanel(QWidget& picture11, SharedState& state, platform::Service
     : QObject(&picture11),
       picture11_(picture11),
       state_(state),
+      style_(state.screenScale),
       services_(services),
       hooks_(std::move(hooks)) {
   picture12_ = picture11.findChild<QWidget*>(QStringLiteral("Picture12"));
@@ -122,14 +123,15 @@ std::vector<GraphBand> GraphPanel::chosenBands() const {
 }
 
 void GraphPanel::draw(int k) {
-  picture11_.move(8, 116);  // 120, 1740 twips
+  picture11_.move(style_.twips(120), style_.twips(1740));
   if (k == 1) {
     print();
     return;
   }
   const std::vector<GraphBand> bands = chosenBands();
   surface_ = QImage(picture12_->size(), QImage::Format_RGB32);
-  const int dotsPerMeter = qRound(kScreenDpi / 0.0254);
+  // The graph's fonts grow with the screens.
+  const int dotsPerMeter = qRound(kScreenDpi * style_.factor() / 0.0254);
   surface_.setDotsPerMeterX(dotsPerMeter);
   surface_.setDotsPerMeterY(dotsPerMeter);
   surface_.fill(Qt::white);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/screen_style.h"
 #include "hub/results_graph.h"
 
 #include <QImage>
@@ -66,6 +67,7 @@ class GraphPanel : public QObject {
   QListWidget* list3_ = nullptr;
   QPushButton* command25_ = nullptr;
   SharedState& state_;
+  const ScreenStyle style_;
   platform::Services& services_;
   Hooks hooks_;
   QImage surface_;

@@ -81,13 +81,14 @@ seisekitime1::seisekitime1(SharedState& state, platform::Services& services, Nav
                            QWidget* parent)
     : QWidget(parent),
       state_(state),
+      style_(state.screenScale),
       services_(services),
       navigator_(navigator),
       levelCount_(std::clamp<int>(state.levelCount, 1, kMaxLevel - 1)) {
   setObjectName(QStringLiteral("seisekitime1"));
   setWindowTitle(state_.programTitle);
-  setFixedSize(twips(kFormWidth), twips(kFormHeight));
-  setFont(gothicFont(10));
+  setFixedSize(style_.twips(kFormWidth), style_.twips(kFormHeight));
+  setFont(style_.gothic(10));
 
   // Loading: colours, column width, the fixed controls, the columns and the covers.
   period_ = 3;
@@ -105,7 +106,7 @@ seisekitime1::seisekitime1(SharedState& state, platform::Services& services, Nav
 
   picture2_->setGeometry(rect());
   picture2_->raise();
-  picture6_->setGeometry(twipRect(0, kLabel5Top, kFormWidth, kScrollTop - kLabel5Top));
+  picture6_->setGeometry(style_.twipRect(0, kLabel5Top, kFormWidth, kScrollTop - kLabel5Top));
 
   for (QWidget* child : findChildren<QWidget*>()) {
     child->installEventFilter(this);
@@ -129,41 +130,41 @@ void seisekitime1::buildFixedControls() {
     return f;
   };
 
-  label11_ = label("Label11", twipRect(300, 60, 3400, 620));
-  label11_->setFont(gothicFont(24, true));
-  label12_ = label("Label12", twipRect(300, 700, 3400, 420));
-  label12_->setFont(gothicFont(13, true));
-  label13_ = label("Label13", twipRect(300, 1120, 3400, 330));
+  label11_ = label("Label11", style_.twipRect(300, 60, 3400, 620));
+  label11_->setFont(style_.gothic(24, true));
+  label12_ = label("Label12", style_.twipRect(300, 700, 3400, 420));
+  label12_->setFont(style_.gothic(13, true));
+  label13_ = label("Label13", style_.twipRect(300, 1120, 3400, 330));
 
-  picture3_ = panel("Picture3", twipRect(3840, 120, 2280, 540));
+  picture3_ = panel("Picture3", style_.twipRect(3840, 120, 2280, 540));
   label17_ = label("Label17", QRect(QPoint(0, 0), picture3_->size()), picture3_);
   label17_->setAlignment(Qt::AlignCenter);
-  label17_->setFont(gothicFont(12));
-  picture4_ = panel("Picture4", twipRect(3840, 780, 2280, 540));
+  label17_->setFont(style_.gothic(12));
+  picture4_ = panel("Picture4", style_.twipRect(3840, 780, 2280, 540));
   label18_ = label("Label18", QRect(QPoint(0, 0), picture4_->size()), picture4_);
   label18_->setAlignment(Qt::AlignCenter);
-  label18_->setFont(gothicFont(12));
+  label18_->setFont(style_.gothic(12));
   fillBackground(picture3_, Qt::white);
   fillBackground(picture4_, Qt::white);
 
-  picture5_ = panel("Picture5", twipRect(6300, 60, 2160, 1260));
+  picture5_ = panel("Picture5", style_.twipRect(6300, 60, 2160, 1260));
   const std::array<QString, 3> kinds{QStringLiteral("ﾀｲﾑ表示"), QStringLiteral("ﾎﾟｲﾝﾄ表示"),
                                      QStringLiteral("個人ﾀｲﾑ")};
   for (int k = 0; k < 3; ++k) {
     option2_[k] = new QRadioButton(kinds[static_cast<std::size_t>(k)], picture5_);
     option2_[k]->setObjectName(controlName("Option2", k));
-    option2_[k]->setGeometry(twipRect(120, 60 + k * 390, 1980, 360));
+    option2_[k]->setGeometry(style_.twipRect(120, 60 + k * 390, 1980, 360));
     connect(option2_[k], &QRadioButton::toggled, this, [this, k](bool on) {
       if (on) Option2_Click(k);
     });
   }
-  picture1_ = panel("Picture1", twipRect(8580, 60, 2160, 1260));
+  picture1_ = panel("Picture1", style_.twipRect(8580, 60, 2160, 1260));
   const std::array<QString, 3> which{QStringLiteral("BEST表示"), QStringLiteral("本日のみ"),
                                      QStringLiteral("オール表示")};
   for (int k = 1; k <= 3; ++k) {
     option1_[k] = new QRadioButton(which[static_cast<std::size_t>(k - 1)], picture1_);
     option1_[k]->setObjectName(controlName("Option1", k));
-    option1_[k]->setGeometry(twipRect(120, 60 + (k - 1) * 390, 1980, 360));
+    option1_[k]->setGeometry(style_.twipRect(120, 60 + (k - 1) * 390, 1980, 360));
     connect(option1_[k], &QRadioButton::toggled, this, [this, k](bool on) {
       if (on) Option1_Click(k);
     });
@@ -173,7 +174,7 @@ void seisekitime1::buildFixedControls() {
 
   combo1_ = new QComboBox(this);
   combo1_->setObjectName(QStringLiteral("Combo1"));
-  combo1_->setGeometry(twipRect(10860, 120, 2040, 450));
+  combo1_->setGeometry(style_.twipRect(10860, 120, 2040, 450));
   combo1_->setToolTip(QStringLiteral("表示する学年を選びます"));
   combo1_->addItems(storage::gradeFilterTexts());
   const int filterIndex = combo1_->findText(state_.gradeFilter);
@@ -182,38 +183,38 @@ void seisekitime1::buildFixedControls() {
 
   combo2_ = new QComboBox(this);
   combo2_->setObjectName(QStringLiteral("Combo2"));
-  combo2_->setGeometry(twipRect(7680, kLabel5Top - 30, 3300, 450));
+  combo2_->setGeometry(style_.twipRect(7680, kLabel5Top - 30, 3300, 450));
   combo2_->addItems(hub::periodNames());
   combo2_->setCurrentIndex(2);  // "　　１ヶ月間の全成績"
   combo2_->hide();
   connect(combo2_, &QComboBox::activated, this, [this](int) { Combo2_Click(); });
 
   command27_ = addButton(this, QStringLiteral("Command27"), QStringLiteral("印刷"),
-                         twipRect(10860, 660, 960, 450));
-  connect(command27_, &QPushButton::clicked, this,
-          [this] { navigator_.showWorksheetSettings(); });
+                         style_.twipRect(10860, 660, 960, 450));
+  connect(command27_, &QPushButton::clicked, this, [this] { navigator_.showWorksheetSettings(); });
   command16_ = addButton(this, QStringLiteral("Command16"), QStringLiteral("個人別ﾀｲﾑ"),
-                         twipRect(10860, 1140, 1000, 420));
+                         style_.twipRect(10860, 1140, 1000, 420));
   command16_->hide();
   command17_ = addButton(this, QStringLiteral("Command17"), QStringLiteral("グラフ"),
-                         twipRect(11940, 660, 960, 450));
+                         style_.twipRect(11940, 660, 960, 450));
   command17_->hide();
   command1_ = addButton(this, QStringLiteral("Command1"), QStringLiteral("戻る(0)"),
-                        twipRect(13080, 120, 1980, 720));
-  command1_->setFont(gothicFont(14, true));
+                        style_.twipRect(13080, 120, 1980, 720));
+  command1_->setFont(style_.gothic(14, true));
   connect(command1_, &QPushButton::clicked, this, [this] { Command1_Click(); });
   command8_ = addButton(this, QStringLiteral("Command8"), QStringLiteral("データ処理"),
-                        twipRect(13080, 960, 1980, 450));
+                        style_.twipRect(13080, 960, 1980, 450));
   command8_->hide();
   connect(command8_, &QPushButton::clicked, this, [this] { Command8_Click(); });
 
-  label5_ = label("Label5", twipRect(columnLeft_, kLabel5Top, 7200, kLabel5Height));
+  label5_ = label("Label5", style_.twipRect(columnLeft_, kLabel5Top, 7200, kLabel5Height));
   label5_->setText(QStringLiteral("ベスト成績"));
-  label5_->setFont(gothicFont(13, true));
+  label5_->setFont(style_.gothic(13, true));
 
   hScroll1_ = new QScrollBar(Qt::Horizontal, this);
   hScroll1_->setObjectName(QStringLiteral("HScroll1"));
-  hScroll1_->setGeometry(twipRect(columnLeft_, kScrollTop, kSharedColumnSpace, kScrollHeight));
+  hScroll1_->setGeometry(
+      style_.twipRect(columnLeft_, kScrollTop, kSharedColumnSpace, kScrollHeight));
   if (levelCount_ < 5) {
     hScroll1_->setRange(1, 1);
     hScroll1_->hide();
@@ -232,19 +233,19 @@ void seisekitime1::buildFixedControls() {
     QLabel* moment = label(labelName, labelRect, picture);
     moment->setText(text);
     moment->setAlignment(Qt::AlignCenter);
-    moment->setFont(gothicFont(points));
+    moment->setFont(style_.gothic(points));
     bar = new QProgressBar(picture);
     bar->setObjectName(QString::fromLatin1(barName));
     bar->setGeometry(barRect);
     return picture;
   };
   picture6_ = cover("Picture6", "Label21", QStringLiteral("Just a momento, please."),
-                    twipRect(0, 1200, kFormWidth, 600), 20, "ProgressBar2",
-                    twipRect(3840, 2100, 7680, 360), progressBar2_);
+                    style_.twipRect(0, 1200, kFormWidth, 600), 20, "ProgressBar2",
+                    style_.twipRect(3840, 2100, 7680, 360), progressBar2_);
   picture6_->hide();
   picture2_ = cover("Picture2", "Label20", QStringLiteral("Just a moment, please."),
-                    twipRect(0, 4200, kFormWidth, 900), 26.25, "ProgressBar1",
-                    twipRect(3840, 5400, 7680, 360), progressBar1_);
+                    style_.twipRect(0, 4200, kFormWidth, 900), 26.25, "ProgressBar1",
+                    style_.twipRect(3840, 5400, 7680, 360), progressBar1_);
 }
 
 void seisekitime1::buildColumns() {
@@ -259,7 +260,7 @@ void seisekitime1::buildColumns() {
   const double top5 = top4 + kCountRowHeight;
   const double top6 = top5 + kPassRowHeight;
   const double top7 = kScrollTop - 60 - kCriteriaRowHeight;
-  const QFont listFace = listFont(10);
+  const QFont listFace = style_.list(10);
 
   for (int i = 1; i <= levelCount_; ++i) {
     Column& c = columns_[static_cast<std::size_t>(i)];
@@ -268,31 +269,31 @@ void seisekitime1::buildColumns() {
                                  std::function<void()> onClick = {}) {
       auto* l = onClick ? new ClickLabel(this, std::move(onClick)) : new QLabel(this);
       l->setObjectName(controlName(name, i));
-      l->setGeometry(twipRect(r.x(), r.y(), r.width(), r.height()));
+      l->setGeometry(style_.twipRect(r.x(), r.y(), r.width(), r.height()));
       return l;
     };
     c.label1 = label("Label1", {x, top1, numberWidth, kTitleRowHeight});
     c.label1->setText(QString::number(i));
     c.label1->setAlignment(Qt::AlignCenter);
-    c.label1->setFont(gothicFont(14, true));
+    c.label1->setFont(style_.gothic(14, true));
     c.label3 = label("Label3", {x + numberWidth, top1, w - numberWidth, kTitleRowHeight},
                      [this, i] { Label3_Click(i); });
     c.label3->setText(state_.levelNames[i]);
     c.label3->setToolTip(state_.levelNames[i]);
-    c.label3->setFont(gothicFont(14, true));
+    c.label3->setFont(style_.gothic(14, true));
     c.label3->setCursor(Qt::PointingHandCursor);
 
     c.command4 = addButton(this, controlName("Command4", i), QStringLiteral("ｽﾀｰﾄ(&%1)").arg(i),
-                           twipRect(x, top2, w, kStartRowHeight));
-    c.command4->setFont(gothicFont(13, true));
+                           style_.twipRect(x, top2, w, kStartRowHeight));
+    c.command4->setFont(style_.gothic(13, true));
     connect(c.command4, &QPushButton::clicked, this, [this, i] { Command4_Click(i); });
 
     c.text1 = new QLineEdit(this);
     c.text1->setObjectName(controlName("Text1", i));
-    c.text1->setGeometry(twipRect(x, top2, w, kStartRowHeight));
+    c.text1->setGeometry(style_.twipRect(x, top2, w, kStartRowHeight));
     c.text1->setReadOnly(true);
     c.text1->setAlignment(Qt::AlignCenter);
-    c.text1->setFont(gothicFont(13, true));
+    c.text1->setFont(style_.gothic(13, true));
     c.text1->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
     c.text1->hide();
 
@@ -311,14 +312,14 @@ void seisekitime1::buildColumns() {
 
     c.list5 = new QListWidget(this);
     c.list5->setObjectName(controlName("List5", i));
-    c.list5->setGeometry(twipRect(x, top6, w, top7 - top6 - 30));
+    c.list5->setGeometry(style_.twipRect(x, top6, w, top7 - top6 - 30));
     c.list5->setFont(listFace);
     c.list5->setUniformItemSizes(true);
     c.list5->raise();
 
     c.label7 = label("Label7", {x, top7, w, kCriteriaRowHeight});
     c.label7->setAlignment(Qt::AlignCenter);
-    c.label7->setFont(gothicFont(9));
+    c.label7->setFont(style_.gothic(9));
     c.label7->setText(hub::criteriaLine(state_, i));
 
     c.command3 = new QPushButton(QStringLiteral("成績表示"), this);
@@ -335,37 +336,37 @@ void seisekitime1::buildGraphPanel() {
   picture11_ = new QFrame(this);
   picture11_->setObjectName(QStringLiteral("Picture11"));
   picture11_->setFrameShape(QFrame::Box);
-  picture11_->setGeometry(twipRect(120, 1740, 15120, 9660));
+  picture11_->setGeometry(style_.twipRect(120, 1740, 15120, 9660));
   fillBackground(picture11_, Qt::white);
   auto* surface = new QFrame(picture11_);
   surface->setObjectName(QStringLiteral("Picture12"));
-  surface->setGeometry(twipRect(60, 60, 12000, 9540));
+  surface->setGeometry(style_.twipRect(60, 60, 12000, 9540));
   auto* students = new QListWidget(picture11_);
   students->setObjectName(QStringLiteral("List2"));
   students->setSelectionMode(QAbstractItemView::MultiSelection);
-  students->setGeometry(twipRect(60, 60, 4200, 9540));
+  students->setGeometry(style_.twipRect(60, 60, 4200, 9540));
   students->hide();
   auto* levelsHeading = new QLabel(QStringLiteral("ﾚﾍﾞﾙ"), picture11_);
   levelsHeading->setObjectName(QStringLiteral("Label27"));
-  levelsHeading->setGeometry(twipRect(12180, 60, 1200, 360));
+  levelsHeading->setGeometry(style_.twipRect(12180, 60, 1200, 360));
   auto* levels = new QListWidget(picture11_);
   levels->setObjectName(QStringLiteral("List3"));
   levels->setSelectionMode(QAbstractItemView::MultiSelection);
-  levels->setGeometry(twipRect(12180, 420, 1200, 3600));
+  levels->setGeometry(style_.twipRect(12180, 420, 1200, 3600));
   const std::array<QString, 2> captions{QStringLiteral("表示"), QStringLiteral("印刷")};
   for (int k = 0; k < 2; ++k) {
     auto* b =
         addButton(picture11_, controlName("Command24", k), captions[static_cast<std::size_t>(k)],
-                  twipRect(13500, 420 + k * 600, 1500, 480));
+                  style_.twipRect(13500, 420 + k * 600, 1500, 480));
     if (k == 1) {
       command24Print_ = b;
       b->hide();
     }
   }
   addButton(picture11_, QStringLiteral("Command25"), QStringLiteral("他の人のデータを見る"),
-            twipRect(12180, 4200, 2820, 480));
+            style_.twipRect(12180, 4200, 2820, 480));
   auto* back = addButton(picture11_, QStringLiteral("Command18"), QStringLiteral("戻る"),
-                         twipRect(13500, 8940, 1500, 540));
+                         style_.twipRect(13500, 8940, 1500, 540));
   connect(back, &QPushButton::clicked, picture11_, &QWidget::hide);
   picture11_->hide();
   graphPanel_ = new hub::GraphPanel(
@@ -450,7 +451,7 @@ void seisekitime1::activate() {
   picture6_->hide();
   label12_->setText(state_.studentGrade + u' ' + storage::trimBlanks(state_.studentName));
   label13_->setText(state_.siteName + u':' + QString::number(state_.studentIndex));
-  label11_->setFont(gothicFont(state_.programTitle.size() > 9 ? 20 : 24, true));
+  label11_->setFont(style_.gothic(state_.programTitle.size() > 9 ? 20 : 24, true));
   label11_->setText(state_.programTitle);
 
   if (state_.hubScrollPos == 0 || state_.hubScrollPos > hScroll1_->maximum()) {
@@ -535,16 +536,16 @@ void seisekitime1::layColumnsOut() {
     if (x < 0) {
       x = kFormWidth;  // scrolled off to the left: out of sight
     }
-    const int left = twips(x);
+    const int left = style_.twips(x);
     for (QWidget* w : {static_cast<QWidget*>(c.list5), static_cast<QWidget*>(c.command4),
                        static_cast<QWidget*>(c.text1), static_cast<QWidget*>(c.label1),
                        static_cast<QWidget*>(c.label7), static_cast<QWidget*>(c.label8),
                        static_cast<QWidget*>(c.label9), static_cast<QWidget*>(c.label14)}) {
       w->move(left, w->y());
     }
-    c.label3->move(twips(x + numberWidth), c.label3->y());
-    c.label10->move(twips(x + half), c.label10->y());
-    c.label15->move(twips(x + half), c.label15->y());
+    c.label3->move(style_.twips(x + numberWidth), c.label3->y());
+    c.label10->move(style_.twips(x + half), c.label10->y());
+    c.label15->move(style_.twips(x + half), c.label15->y());
   }
 }
 

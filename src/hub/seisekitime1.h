@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include "core/screen_style.h"
 
 #include "hub/list_fields.h"
 
@@ -29,7 +30,7 @@ struct Services;
 namespace hub {
 class DataPanel;
 class GraphPanel;
-}
+}  // namespace hub
 namespace storage {
 struct NewestRecords;
 }
@@ -126,6 +127,7 @@ class seisekitime1 : public QWidget {  // NOLINT(readability-identifier-naming)
   [[nodiscard]] bool busy() const { return keysEnabled_ == 0; }
 
   SharedState& state_;
+  const ScreenStyle style_;
   platform::Services& services_;
   Navigator& navigator_;
   bool unloaded_ = false;

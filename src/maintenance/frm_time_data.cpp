@@ -77,21 +77,22 @@ QLabel* addLabel(QWidget* parent, const char* name, const QString& text, const Q
   return l;
 }
 
-QPushButton* addButton(QWidget* parent, const char* name, const QString& caption,
-                       const QRect& geometry) {
+QPushButton* addButton(const ScreenStyle& style, QWidget* parent, const char* name,
+                       const QString& caption, const QRect& geometry) {
   auto* b = new QPushButton(caption, parent);
   b->setObjectName(QString::fromLatin1(name));
   b->setGeometry(geometry);
-  b->setFont(gothicFont(12, true));
+  b->setFont(style.gothic(12, true));
   b->setAutoDefault(false);
   return b;
 }
 
-QListWidget* addList(QWidget* parent, const char* name, const QRect& geometry) {
+QListWidget* addList(const ScreenStyle& style, QWidget* parent, const char* name,
+                     const QRect& geometry) {
   auto* list = new QListWidget(parent);
   list->setObjectName(QString::fromLatin1(name));
   list->setGeometry(geometry);
-  list->setFont(listFont(7.5));
+  list->setFont(style.list(7.5));
   list->setUniformItemSizes(true);
   list->setTextElideMode(Qt::ElideNone);  // long runs of stars scroll instead
   list->setFocusPolicy(Qt::NoFocus);
@@ -114,11 +115,15 @@ void showLines(QListWidget* list, const QStringList& lines) {
 
 FrmTimeData::FrmTimeData(SharedState& state, platform::Services& services, Navigator& navigator,
                          QWidget* parent)
-    : QWidget(parent), state_(state), services_(services), navigator_(navigator) {
+    : QWidget(parent),
+      state_(state),
+      style_(state.screenScale),
+      services_(services),
+      navigator_(navigator) {
   setObjectName(QStringLiteral("FrmTimeData"));
   setWindowTitle(QStringLiteral("成績の基準となるデータを変更できます"));
-  setFixedSize(kFormWidth, kFormHeight);
-  setFont(gothicFont(10));
+  setFixedSize(style_.pixelSize(kFormWidth, kFormHeight));
+  setFont(style_.gothic(10));
 
   picture1_ = new QFrame(this);
   picture1_->setObjectName(QStringLiteral("Picture1"));
@@ -126,22 +131,22 @@ FrmTimeData::FrmTimeData(SharedState& state, platform::Services& services, Navig
   picture1_->hide();
 
   addLabel(picture1_, "Label1", QStringLiteral("成績の基準となるデータを変更できます"),
-           QRect(16, 6, 600, 34), gothicFont(16, true));
+           style_.pixelRect(16, 6, 600, 34), style_.gothic(16, true));
 
   grid_ = new QTableWidget(0, kColumns, picture1_);
   grid_->setObjectName(QStringLiteral("MSFlexGrid1"));
-  grid_->setFont(gothicFont(9));
-  grid_->setGeometry(12, 44, 664, kHeaderHeight + kShownRows * kRowHeight + 4);
+  grid_->setFont(style_.gothic(9));
+  grid_->setGeometry(style_.pixelRect(12, 44, 664, kHeaderHeight + kShownRows * kRowHeight + 4));
   // The header row is the grid's fixed row 0; cells change only through the editor.
   QStringList headings{QStringLiteral("レベル")};
   headings += storage::criteriaHeaderTitles();
   grid_->setHorizontalHeaderLabels(headings);
-  grid_->horizontalHeader()->setFixedHeight(kHeaderHeight);
-  grid_->horizontalHeader()->setFont(gothicFont(8));
+  grid_->horizontalHeader()->setFixedHeight(style_.pixels(kHeaderHeight));
+  grid_->horizontalHeader()->setFont(style_.gothic(8));
   grid_->horizontalHeader()->setSectionsClickable(false);
   grid_->horizontalHeader()->setMinimumSectionSize(8);
   grid_->verticalHeader()->hide();
-  grid_->verticalHeader()->setDefaultSectionSize(kRowHeight);
+  grid_->verticalHeader()->setDefaultSectionSize(style_.pixels(kRowHeight));
   grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid_->setSelectionMode(QAbstractItemView::NoSelection);
@@ -157,36 +162,39 @@ FrmTimeData::FrmTimeData(SharedState& state, platform::Services& services, Navig
 
   editor_ = new QLineEdit(grid_->viewport());
   editor_->setObjectName(QStringLiteral("Gridinputtext"));
-  editor_->setFont(gothicFont(9));
+  editor_->setFont(style_.gothic(9));
   editor_->setFrame(false);
   editor_->hide();
   editor_->installEventFilter(this);
   connect(editor_, &QLineEdit::textChanged, this, [this] { TextToGrid転送(); });
 
-  const int below = grid_->geometry().bottom() + 6;
-  addLabel(picture1_, "Label2", QStringLiteral("列の説明"), QRect(16, below, 120, 22),
-           gothicFont(10, true));
-  help_ = addLabel(picture1_, "Label3", QString(), QRect(16, below + 22, 660, 62), gothicFont(10));
+  // Design pixels just under the grid.
+  const int below = 44 + kHeaderHeight + kShownRows * kRowHeight + 4 + 5;
+  addLabel(picture1_, "Label2", QStringLiteral("列の説明"), style_.pixelRect(16, below, 120, 22),
+           style_.gothic(10, true));
+  help_ = addLabel(picture1_, "Label3", QString(), style_.pixelRect(16, below + 22, 660, 62),
+                   style_.gothic(10));
   help_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   addLabel(picture1_, "Label4", QStringLiteral("スペース：セルクリア　　Shift + ↓：セルコピー"),
-           QRect(16, kFormHeight - 28, 660, 22), gothicFont(10));
+           style_.pixelRect(16, kFormHeight - 28, 660, 22), style_.gothic(10));
 
-  addLabel(picture1_, "Label5", QStringLiteral("現在までの成績度数分布"), QRect(688, 12, 324, 26),
-           gothicFont(12, true));
-  addLabel(picture1_, "Label6", QStringLiteral("全成績"), QRect(688, 44, 160, 20), gothicFont(10));
-  addLabel(picture1_, "Label7", QStringLiteral("最高タイム"), QRect(852, 44, 160, 20),
-           gothicFont(10));
-  list1_ = addList(picture1_, "List1", QRect(688, 66, 160, 600));
-  list2_ = addList(picture1_, "List2", QRect(852, 66, 160, 600));
+  addLabel(picture1_, "Label5", QStringLiteral("現在までの成績度数分布"),
+           style_.pixelRect(688, 12, 324, 26), style_.gothic(12, true));
+  addLabel(picture1_, "Label6", QStringLiteral("全成績"), style_.pixelRect(688, 44, 160, 20),
+           style_.gothic(10));
+  addLabel(picture1_, "Label7", QStringLiteral("最高タイム"), style_.pixelRect(852, 44, 160, 20),
+           style_.gothic(10));
+  list1_ = addList(style_, picture1_, "List1", style_.pixelRect(688, 66, 160, 600));
+  list2_ = addList(style_, picture1_, "List2", style_.pixelRect(852, 66, 160, 600));
 
-  QPushButton* save =
-      addButton(picture1_, "Command3", QStringLiteral("更新記録"), QRect(688, 690, 104, 48));
+  QPushButton* save = addButton(style_, picture1_, "Command3", QStringLiteral("更新記録"),
+                                style_.pixelRect(688, 690, 104, 48));
   connect(save, &QPushButton::clicked, this, [this] { Command3_Click(); });
-  QPushButton* reload =
-      addButton(picture1_, "Command2", QStringLiteral("元に戻す"), QRect(798, 690, 104, 48));
+  QPushButton* reload = addButton(style_, picture1_, "Command2", QStringLiteral("元に戻す"),
+                                  style_.pixelRect(798, 690, 104, 48));
   connect(reload, &QPushButton::clicked, this, [this] { Command2_Click(); });
-  QPushButton* back =
-      addButton(picture1_, "Command4", QStringLiteral("戻る"), QRect(908, 690, 104, 48));
+  QPushButton* back = addButton(style_, picture1_, "Command4", QStringLiteral("戻る"),
+                                style_.pixelRect(908, 690, 104, 48));
   connect(back, &QPushButton::clicked, this, [this] { Command4_Click(); });
 
   // The waiting cover over the whole screen, hidden until a save runs.
@@ -195,7 +203,7 @@ FrmTimeData::FrmTimeData(SharedState& state, platform::Services& services, Navig
   picture2_->setGeometry(rect());
   fillBackground(picture2_, state_.seasonColour.isValid() ? state_.seasonColour : Qt::white);
   QLabel* moment = addLabel(picture2_, "Label8", QStringLiteral("Just a moment,please."), rect(),
-                            gothicFont(26.25));
+                            style_.gothic(26.25));
   moment->setAlignment(Qt::AlignCenter);
   picture2_->hide();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include "core/screen_style.h"
 
 class QFrame;
 class QLabel;
@@ -75,6 +76,7 @@ class FrmTimeData final : public QWidget {  // NOLINT(readability-identifier-nam
   void leave();
 
   SharedState& state_;
+  const ScreenStyle style_;
   platform::Services& services_;
   Navigator& navigator_;
 

@@ -22,11 +22,12 @@ namespace {
 constexpr int kButtonWidth = 160;
 constexpr int kButtonHeight = 48;
 
-QPushButton* addButton(QWidget* parent, const char* name, const QString& caption) {
+QPushButton* addButton(const ScreenStyle& style, QWidget* parent, const char* name,
+                       const QString& caption) {
   auto* button = new QPushButton(caption, parent);
   button->setObjectName(QString::fromLatin1(name));
-  button->setFont(gothicFont(14, true));
-  button->resize(kButtonWidth, kButtonHeight);
+  button->setFont(style.gothic(14, true));
+  button->resize(style.pixelSize(kButtonWidth, kButtonHeight));
   return button;
 }
 
@@ -35,12 +36,13 @@ QPushButton* addButton(QWidget* parent, const char* name, const QString& caption
 frmPrint::frmPrint(SharedState& state, platform::Services& services, QWidget* parent)
     : QWidget(parent),
       state_(state),
+      style_(state.screenScale),
       services_(services),
       picture1_(new QWidget(this)),
       scroll_(new QScrollArea(picture1_)),
       picture2_(new QLabel),
-      command9_(addButton(picture1_, "Command9", QStringLiteral("印刷"))),
-      command8_(addButton(picture1_, "Command8", QStringLiteral("戻る"))),
+      command9_(addButton(style_, picture1_, "Command9", QStringLiteral("印刷"))),
+      command8_(addButton(style_, picture1_, "Command8", QStringLiteral("戻る"))),
       check1_(new QCheckBox(QStringLiteral("印刷"), this)),
       check2_(new QCheckBox(QStringLiteral("縦横"), this)) {
   setObjectName(QStringLiteral("frmPrint"));
@@ -80,10 +82,11 @@ void frmPrint::Form_Activate() {
     setGeometry(s->availableGeometry());
   }
   picture1_->setGeometry(rect());
-  const int right = picture1_->width() - kButtonWidth - 16;
-  command9_->move(right, 16);
-  command8_->move(right, 16 + kButtonHeight + 12);
-  scroll_->setGeometry(16, 16, right - 32, picture1_->height() - 32);
+  const int margin = style_.pixels(16);
+  const int right = picture1_->width() - command9_->width() - margin;
+  command9_->move(right, margin);
+  command8_->move(right, margin + command9_->height() + style_.pixels(12));
+  scroll_->setGeometry(margin, margin, right - 2 * margin, picture1_->height() - 2 * margin);
   drawPreview();
 }
 

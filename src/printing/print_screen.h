@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/screen_style.h"
 #include "printing/print_page.h"
 
 #include <QImage>
@@ -47,6 +48,7 @@ class frmPrint : public QWidget {  // NOLINT(readability-identifier-naming)
   void showPreview();
 
   SharedState& state_;
+  const ScreenStyle style_;
   platform::Services& services_;
   QWidget* picture1_;  // the panel
   QScrollArea* scroll_;

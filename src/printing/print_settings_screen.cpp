@@ -23,8 +23,7 @@ namespace {
 QPushButton* addButton(QWidget* parent, const char* name, const QString& caption, QRect geometry) {
   auto* button = new QPushButton(caption, parent);
   button->setObjectName(QString::fromLatin1(name));
-  button->setGeometry(geometry);
-  button->setFont(gothicFont(11));
+  button->setGeometry(geometry);  // the screen's font
   return button;
 }
 
@@ -33,31 +32,32 @@ QPushButton* addButton(QWidget* parent, const char* name, const QString& caption
 FormPrint0::FormPrint0(SharedState& state, platform::Services& services, QWidget* parent)
     : QWidget(parent),
       state_(state),
+      style_(state.screenScale),
       services_(services),
       list1_(new QListWidget(this)),
       check1_(new QCheckBox(QStringLiteral("順序を変える"), this)) {
   setObjectName(QStringLiteral("FormPrint0"));
   setWindowTitle(QStringLiteral("印刷設定"));
-  setFixedSize(twips(6600), twips(5700));
-  setFont(gothicFont(11));
+  setFixedSize(style_.twips(6600), style_.twips(5700));
+  setFont(style_.gothic(11));
 
   auto* label1 = new QLabel(QStringLiteral("レベルを選んでください"), this);
   label1->setObjectName(QStringLiteral("Label1"));
-  label1->setGeometry(twipRect(240, 180, 3000, 360));
+  label1->setGeometry(style_.twipRect(240, 180, 3000, 360));
 
   list1_->setObjectName(QStringLiteral("List1"));
-  list1_->setGeometry(twipRect(240, 600, 1500, 3000));
+  list1_->setGeometry(style_.twipRect(240, 600, 1500, 3000));
   list1_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   connect(list1_, &QListWidget::itemSelectionChanged, this, [this] { prepare(); });
 
   auto* label2 = new QLabel(
       QStringLiteral("Shiftを押しながら選ぶと複数選択できます(そのうち15問が印刷されます)"), this);
   label2->setObjectName(QStringLiteral("Label2"));
-  label2->setGeometry(twipRect(240, 3720, 6120, 660));
+  label2->setGeometry(style_.twipRect(240, 3720, 6120, 660));
   label2->setWordWrap(true);
 
   check1_->setObjectName(QStringLiteral("Check1"));
-  check1_->setGeometry(twipRect(2160, 600, 3000, 360));
+  check1_->setGeometry(style_.twipRect(2160, 600, 3000, 360));
   check1_->setChecked(true);
   connect(check1_, &QCheckBox::clicked, this, [this] { prepare(); });
 
@@ -66,21 +66,21 @@ FormPrint0::FormPrint0(SharedState& state, platform::Services& services, QWidget
     auto* option =
         new QRadioButton(printing::blankModeCaption(static_cast<printing::BlankMode>(i)), this);
     option->setObjectName(controlName("Option1", i));
-    option->setGeometry(twipRect(2160, 1080 + (i - 1) * 480, 4200, 420));
+    option->setGeometry(style_.twipRect(2160, 1080 + (i - 1) * 480, 4200, 420));
     group->addButton(option, i);
     connect(option, &QRadioButton::clicked, this, [this] { prepare(); });
     option1_[static_cast<std::size_t>(i)] = option;
   }
   option1_[1]->setChecked(true);
 
-  auto* command3 =
-      addButton(this, "Command3", QStringLiteral("再並べ替え"), twipRect(240, 4620, 1920, 600));
+  auto* command3 = addButton(this, "Command3", QStringLiteral("再並べ替え"),
+                             style_.twipRect(240, 4620, 1920, 600));
   connect(command3, &QPushButton::clicked, this, [this] { prepare(); });
   auto* command1 =
-      addButton(this, "Command1", QStringLiteral("印刷へ"), twipRect(2340, 4620, 1920, 600));
+      addButton(this, "Command1", QStringLiteral("印刷へ"), style_.twipRect(2340, 4620, 1920, 600));
   connect(command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
   auto* command2 =
-      addButton(this, "Command2", QStringLiteral("もどる"), twipRect(4440, 4620, 1920, 600));
+      addButton(this, "Command2", QStringLiteral("もどる"), style_.twipRect(4440, 4620, 1920, 600));
   connect(command2, &QPushButton::clicked, this, [this] { close(); });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/screen_style.h"
 #include "printing/worksheet_table.h"
 
 #include <QPointer>
@@ -47,6 +48,7 @@ class FormPrint0 : public QWidget {
 
  private:
   SharedState& state_;
+  const ScreenStyle style_;
   platform::Services& services_;
   QListWidget* list1_;
   QCheckBox* check1_;

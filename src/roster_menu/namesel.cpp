@@ -51,23 +51,27 @@ QString programMenuPath(const SharedState& state) {
 
 namesel::namesel(SharedState& state, platform::Services& services, Navigator& navigator,
                  QWidget* parent)
-    : QWidget(parent), state_(state), services_(services), navigator_(navigator) {
+    : QWidget(parent),
+      state_(state),
+      style_(state.screenScale),
+      services_(services),
+      navigator_(navigator) {
   setObjectName(QStringLiteral("namesel"));
   setWindowTitle(state_.programTitle);
-  setFixedSize(twips(kFormWidth), twips(kFormHeight));
-  setFont(gothicFont(11));
+  setFixedSize(style_.twips(kFormWidth), style_.twips(kFormHeight));
+  setFont(style_.gothic(11));
 
   label4_ = new QLabel(QStringLiteral("Tavelo"), this);
   label4_->setObjectName(QStringLiteral("Label4"));
-  label4_->setGeometry(twipRect(240, 60, 6720, 1260));
-  label4_->setFont(gothicFont(36, true));
+  label4_->setGeometry(style_.twipRect(240, 60, 6720, 1260));
+  label4_->setFont(style_.gothic(36, true));
   label4_->setCursor(Qt::PointingHandCursor);
 
   label1_ = new QLabel(prompt(), this);
   label1_->setObjectName(QStringLiteral("Label1"));
-  label1_->setGeometry(twipRect(7200, 300, 4560, 780));
+  label1_->setGeometry(style_.twipRect(7200, 300, 4560, 780));
   label1_->setAlignment(Qt::AlignCenter);
-  label1_->setFont(gothicFont(17, true));
+  label1_->setFont(style_.gothic(17, true));
   label1_->setFrameShape(QFrame::Box);
   fillBackground(label1_, Qt::white);
 
@@ -77,8 +81,8 @@ namesel::namesel(SharedState& state, platform::Services& services, Navigator& na
 
   list1_ = new QListWidget(this);
   list1_->setObjectName(QStringLiteral("List1"));
-  list1_->setGeometry(twipRect(240, 1440, 6720, 7320));
-  list1_->setFont(listFont(13));
+  list1_->setGeometry(style_.twipRect(240, 1440, 6720, 7320));
+  list1_->setFont(style_.list(13));
   // Every line has the same height: the list need not measure thousands of lines.
   list1_->setUniformItemSizes(true);
   connect(list1_, &QListWidget::currentRowChanged, this, [this](int) { List1_Click(); });
@@ -99,15 +103,15 @@ namesel::namesel(SharedState& state, platform::Services& services, Navigator& na
 
   combo1_ = new QComboBox(this);
   combo1_->setObjectName(QStringLiteral("Combo1"));
-  combo1_->setGeometry(twipRect(7200, 1440, 4560, 540));
-  combo1_->setFont(gothicFont(13));
+  combo1_->setGeometry(style_.twipRect(7200, 1440, 4560, 540));
+  combo1_->setFont(style_.gothic(13));
   combo1_->addItems(storage::gradeFilterTexts());
   combo1_->setCurrentIndex(0);
   connect(combo1_, &QComboBox::activated, this, [this](int) { Combo1_Click(); });
 
   auto* modes = new QFrame(this);
   modes->setObjectName(QStringLiteral("Frame1"));
-  modes->setGeometry(twipRect(7200, 2160, 4560, 2040));
+  modes->setGeometry(style_.twipRect(7200, 2160, 4560, 2040));
   modes->setFrameShape(QFrame::StyledPanel);
   fillBackground(modes, Qt::white);
   const std::array<QString, 4> captions{
@@ -116,7 +120,7 @@ namesel::namesel(SharedState& state, platform::Services& services, Navigator& na
   for (int k = 0; k < 4; ++k) {
     option1_[k] = new QRadioButton(captions[static_cast<std::size_t>(k)], modes);
     option1_[k]->setObjectName(QStringLiteral("Option1_%1").arg(k));
-    option1_[k]->setGeometry(twipRect(180, 120 + k * 465, 4260, 420));
+    option1_[k]->setGeometry(style_.twipRect(180, 120 + k * 465, 4260, 420));
     connect(option1_[k], &QRadioButton::toggled, this, [this, k](bool on) {
       if (on) Option1_Click(k);
     });
@@ -130,22 +134,22 @@ namesel::namesel(SharedState& state, platform::Services& services, Navigator& na
 
   command14_ = new QPushButton(QStringLiteral("O.K."), this);
   command14_->setObjectName(QStringLiteral("Command14"));
-  command14_->setGeometry(twipRect(7200, 4440, 4560, 1380));
-  command14_->setFont(gothicFont(30, true));
+  command14_->setGeometry(style_.twipRect(7200, 4440, 4560, 1380));
+  command14_->setFont(style_.gothic(30, true));
   command14_->setAutoDefault(false);
   connect(command14_, &QPushButton::clicked, this, [this] { Command14_Click(); });
 
   command7_ = new QPushButton(QStringLiteral("ﾌﾟﾟﾛｸﾞﾗﾑメニューへ(0)"), this);
   command7_->setObjectName(QStringLiteral("Command7"));
-  command7_->setGeometry(twipRect(7200, 7920, 4560, 840));
-  command7_->setFont(gothicFont(13));
+  command7_->setGeometry(style_.twipRect(7200, 7920, 4560, 840));
+  command7_->setFont(style_.gothic(13));
   command7_->setAutoDefault(false);
   connect(command7_, &QPushButton::clicked, this, [this] { Command7_Click(); });
 
   picture5_ = new QLabel(QStringLiteral("Just a moment, please."), this);
   picture5_->setObjectName(QStringLiteral("Picture5"));
   picture5_->setAlignment(Qt::AlignCenter);
-  picture5_->setFont(gothicFont(26.25));
+  picture5_->setFont(style_.gothic(26.25));
 
   for (QWidget* child : findChildren<QWidget*>()) {
     child->installEventFilter(this);
@@ -168,7 +172,7 @@ void namesel::Form_Load() {
   if (ending_) {
     return;
   }
-  label4_->setFont(gothicFont(48, true));
+  label4_->setFont(style_.gothic(48, true));
   label4_->setText(state_.programTitle);
   list1_->setCurrentRow(0);
   services_.events.processPending();

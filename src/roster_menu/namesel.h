@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include "core/screen_style.h"
 
 #include <functional>
 
@@ -66,6 +67,7 @@ class namesel : public QWidget {  // NOLINT(readability-identifier-naming)
   void endWith(const QString& message);
 
   SharedState& state_;
+  const ScreenStyle style_;
   platform::Services& services_;
   Navigator& navigator_;
   bool unloaded_ = false;

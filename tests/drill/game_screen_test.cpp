@@ -61,6 +61,48 @@ TEST_F(GameScreen, Level5ShowsEightNumberedSlotsOfOnePictureForEightSeconds) {
   EXPECT_EQ(visibleSlots(screen), 8);
 }
 
+struct ScaleCase {
+  double factor;
+  QRect slot1;    // Image1_1 on the play area
+  QRect number1;  // Label1_1 on the play area
+  QSize stage;    // the whole design
+  double numberPoints;
+};
+
+TEST_F(GameScreen, SlotsAndNumbersGrowWithTheScreenScaleOnAFullScreenBackground) {
+  // Slot 1 lies at (4740, 4410) twips, 1080 x 960; its number 150 twips left and 180 up,
+  // 600 x 645.
+  const ScaleCase cases[] = {
+      {1.0, {316, 294, 72, 64}, {306, 282, 40, 43}, {1024, 768}, 24},
+      {1.875, {593, 551, 135, 120}, {574, 529, 75, 81}, {1920, 1440}, 45},
+  };
+  for (const ScaleCase& c : cases) {
+    state.screenScale = c.factor;
+    MainFrm* screen = start(1);
+    ASSERT_NE(screen, nullptr) << c.factor;
+    EXPECT_EQ(slot(screen, 1)->geometry(), c.slot1) << c.factor;
+    EXPECT_EQ(number(screen, 1)->geometry(), c.number1) << c.factor;
+    EXPECT_DOUBLE_EQ(number(screen, 1)->font().pointSizeF(), c.numberPoints) << c.factor;
+    // The play area starts under the header and ends with the design.
+    const QWidget* playArea = child<QWidget>(screen, QStringLiteral("Picture2"));
+    const QWidget* stage = playArea->parentWidget();
+    EXPECT_EQ(stage->size(), c.stage) << c.factor;
+    EXPECT_EQ(playArea->y(), child<QWidget>(screen, QStringLiteral("sPicture1"))->height());
+    EXPECT_EQ(playArea->geometry().bottom(), c.stage.height() - 1) << c.factor;
+    // The design lies in the middle of a full-screen window of the play area's colour.
+    EXPECT_TRUE(screen->windowState() & Qt::WindowFullScreen);
+    // (The offscreen screen is smaller than the design: centring is seen in a window.)
+    screen->setWindowState(Qt::WindowNoState);
+    screen->resize(c.stage + QSize(200, 100));
+    QApplication::processEvents();
+    EXPECT_EQ(stage->pos(), QPoint(100, 50)) << c.factor;
+    EXPECT_EQ(screen->palette().color(QPalette::Window),
+              playArea->palette().color(QPalette::Window));
+    EXPECT_TRUE(screen->autoFillBackground());
+    delete screen;
+  }
+}
+
 TEST_F(GameScreen, AnsweringInOrderHidesTheClickedSlotsAndScoresTheQuestion) {
   MainFrm* screen = start(1);
   ASSERT_NE(screen, nullptr);
