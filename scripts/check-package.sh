@@ -65,8 +65,9 @@ while IFS= read -r -d '' program; do
   while read -r needed; do
     path=$(ldd "$program" | awk -v n="$needed" '$1 == n { print $3 }')
     [[ -n $path ]] || { fail "$(basename "$program") needs $needed, which is not found"; continue; }
-    owner=$(dpkg -S "$(readlink -f "$path")" 2>/dev/null | head -1 | cut -d: -f1) ||
-      owner=$(dpkg -S "$path" 2>/dev/null | head -1 | cut -d: -f1) || true
+    # Debian 12 merges /lib into /usr/lib; dpkg knows each library under one of the names.
+    owner=$(dpkg -S "$(readlink -f "$path")" 2>/dev/null | head -1 | cut -d: -f1 || true)
+    [[ -n $owner ]] || owner=$(dpkg -S "$path" 2>/dev/null | head -1 | cut -d: -f1 || true)
     case $owner in
       libc6 | libgcc-s1 | libstdc++6) ;;
       "") fail "$(basename "$program") needs $needed from no Debian package" ;;

@@ -5,8 +5,10 @@
 #include <QColor>
 #include <QFont>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScreen>
 
 #include <functional>
 #include <utility>
@@ -78,6 +80,11 @@ inline QWidget* centredStage(QWidget* screen, QSize size, const QColor& backgrou
   auto* layout = new QGridLayout(screen);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(stage, 0, 0, Qt::AlignCenter);
+  // The window manager makes the window cover the screen; where none runs (a kiosk session),
+  // the window's own geometry does.
+  if (const QScreen* primary = QGuiApplication::primaryScreen()) {
+    screen->setGeometry(primary->geometry());
+  }
   screen->setWindowState(screen->windowState() | Qt::WindowFullScreen);
   return stage;
 }

@@ -1,8 +1,13 @@
 // Saves pictures of the game and completion screens for the documentation when
-// TAVELO_SCREENSHOT_DIR names a folder; skipped otherwise.
+// TAVELO_SCREENSHOT_DIR names a folder; skipped otherwise. The screens are scaled to the
+// primary screen as the program scales them, so under
+//   xvfb-run -a -s "-screen 0 1920x1080x24" env QT_QPA_PLATFORM=xcb ...
+// the pictures show a 1920 x 1080 monitor.
+#include "core/geometry.h"
 #include "drill_fixture.h"
 
 #include <QDir>
+#include <QScreen>
 
 namespace tavelo::testing {
 namespace {
@@ -15,12 +20,13 @@ class Screenshots : public DrillFixture {
       GTEST_SKIP() << "TAVELO_SCREENSHOT_DIR is not set";
     }
     DrillFixture::SetUp();
+    state.screenScale = fittingScale(QGuiApplication::primaryScreen()->availableGeometry().size());
     state.studentName = QStringLiteral("上野　そうた");
     for (int i = 0; i < 3; ++i) addRecord(1, 30 + i);
     refreshStatistics();
   }
   void save(QWidget* window, const char* name) {
-    QApplication::processEvents();
+    QTest::qWait(200);  // the window takes the whole screen
     ASSERT_TRUE(window->grab().save(QDir(folder).filePath(QString::fromLatin1(name))));
   }
   QString folder;
