@@ -1,4 +1,7 @@
+#include "core/geometry.h"
 #include "drill_fixture.h"
+
+#include <QScreen>
 
 namespace tavelo::testing {
 namespace {
@@ -77,6 +80,26 @@ TEST_F(CompletionScreen, ShowsTheDrillsTimePointsAndTries) {
     EXPECT_EQ(background->geometry(), QRect(0, 0, 1024, 768));
     delete screen;
   }
+}
+
+TEST_F(CompletionScreen, TheScaledDesignLiesInTheMiddleOfAFullScreenBackground) {
+  const QRect whole = QGuiApplication::primaryScreen()->geometry();
+  state.screenScale = fittingScale(whole.size()) * 0.9;
+  const ScreenScale scale(state.screenScale);
+  FrmSyuuryou* screen = finish(3, 40);
+  QApplication::processEvents();
+  EXPECT_TRUE(screen->isFullScreen());
+  EXPECT_EQ(screen->geometry(), whole);
+  // The background picture covers the design, which keeps its proportions.
+  const auto* background = child<QLabel>(screen, QStringLiteral("Image1"));
+  const QWidget* stage = background->parentWidget();
+  EXPECT_EQ(background->geometry(), QRect(QPoint(0, 0), scale.pixelSize(1024, 768)));
+  EXPECT_EQ(stage->pos(),
+            QPoint((whole.width() - stage->width()) / 2, (whole.height() - stage->height()) / 2));
+  const auto* menu = child<QPushButton>(screen, QStringLiteral("Command4"));
+  EXPECT_EQ(menu->geometry(), scale.twipRect(7860, 10260, 3000, 840));
+  EXPECT_DOUBLE_EQ(menu->font().pointSizeF(), 16 * state.screenScale);
+  delete screen;
 }
 
 struct ResultLineCase {

@@ -1,4 +1,7 @@
+#include "core/geometry.h"
 #include "drill_fixture.h"
+
+#include <QScreen>
 
 #include <cmath>
 #include <functional>
@@ -69,7 +72,7 @@ struct ScaleCase {
   double numberPoints;
 };
 
-TEST_F(GameScreen, SlotsAndNumbersGrowWithTheScreenScaleOnAFullScreenBackground) {
+TEST_F(GameScreen, SlotsAndNumbersGrowWithTheScreenScale) {
   // Slot 1 lies at (4740, 4410) twips, 1080 x 960; its number 150 twips left and 180 up,
   // 600 x 645.
   const ScaleCase cases[] = {
@@ -89,18 +92,26 @@ TEST_F(GameScreen, SlotsAndNumbersGrowWithTheScreenScaleOnAFullScreenBackground)
     EXPECT_EQ(stage->size(), c.stage) << c.factor;
     EXPECT_EQ(playArea->y(), child<QWidget>(screen, QStringLiteral("sPicture1"))->height());
     EXPECT_EQ(playArea->geometry().bottom(), c.stage.height() - 1) << c.factor;
-    // The design lies in the middle of a full-screen window of the play area's colour.
-    EXPECT_TRUE(screen->windowState() & Qt::WindowFullScreen);
-    // (The offscreen screen is smaller than the design: centring is seen in a window.)
-    screen->setWindowState(Qt::WindowNoState);
-    screen->resize(c.stage + QSize(200, 100));
-    QApplication::processEvents();
-    EXPECT_EQ(stage->pos(), QPoint(100, 50)) << c.factor;
-    EXPECT_EQ(screen->palette().color(QPalette::Window),
-              playArea->palette().color(QPalette::Window));
-    EXPECT_TRUE(screen->autoFillBackground());
     delete screen;
   }
+}
+
+TEST_F(GameScreen, TheDesignLiesInTheMiddleOfAFullScreenBackgroundOfThePlayAreasColour) {
+  // A factor at which the design fits the test screen, as start-up fits it to a monitor.
+  const QRect whole = QGuiApplication::primaryScreen()->geometry();
+  state.screenScale = fittingScale(whole.size()) * 0.9;
+  MainFrm* screen = start(1);
+  ASSERT_NE(screen, nullptr);
+  QApplication::processEvents();
+  EXPECT_TRUE(screen->isFullScreen());
+  EXPECT_EQ(screen->geometry(), whole);
+  const QWidget* playArea = child<QWidget>(screen, QStringLiteral("Picture2"));
+  const QWidget* stage = playArea->parentWidget();
+  EXPECT_EQ(stage->size(), ScreenScale(state.screenScale).pixelSize(1024, 768));
+  EXPECT_EQ(stage->pos(),
+            QPoint((whole.width() - stage->width()) / 2, (whole.height() - stage->height()) / 2));
+  EXPECT_EQ(screen->palette().color(QPalette::Window), playArea->palette().color(QPalette::Window));
+  EXPECT_TRUE(screen->autoFillBackground());
 }
 
 TEST_F(GameScreen, AnsweringInOrderHidesTheClickedSlotsAndScoresTheQuestion) {
