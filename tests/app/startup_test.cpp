@@ -1,4 +1,5 @@
 #include "app/application.h"
+#include "core/geometry.h"
 #include "core/shared_state.h"
 #include "demo/demo_installation.h"
 #include "fakes.h"
@@ -8,6 +9,7 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QLabel>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -44,6 +46,10 @@ TEST_F(Startup, ReachesTheHandOverOnTheDemoInstallation) {
   EXPECT_TRUE(app.nameSelection()->isVisible());
   EXPECT_EQ(app.state().siteName, QStringLiteral("みどり教室"));
   EXPECT_TRUE(fakes.dialogs.messages.empty());
+  // The screens are scaled to the test screen, and name selection is drawn at that scale.
+  const double scale = fittingScale(QGuiApplication::primaryScreen()->availableGeometry().size());
+  EXPECT_DOUBLE_EQ(app.state().screenScale, scale);
+  EXPECT_EQ(app.nameSelection()->size(), ScreenScale(scale).pixelSize(800, 600));
 }
 
 // Closes the start-up screen as its window's close button would, just as the hand-over
