@@ -20,10 +20,11 @@ namespace tavelo {
 
 namespace {
 
+// A button in the screen's font.
 QPushButton* addButton(QWidget* parent, const char* name, const QString& caption, QRect geometry) {
   auto* button = new QPushButton(caption, parent);
   button->setObjectName(QString::fromLatin1(name));
-  button->setGeometry(geometry);  // the screen's font
+  button->setGeometry(geometry);
   return button;
 }
 
