@@ -460,6 +460,11 @@ void MainFrm::判定後処理() {
     }
     sTimer1_->stop();
     s.elapsedSeconds = elapsedSecondsBetween(s.drillStartMs, answeredMs);
+    // A last answer at or past the time limit comes too late: the drill has run out of
+    // time, whether the clock's tick or the click noticed it first.
+    if (s.timeBarMax > 0 && s.elapsedSeconds >= s.timeBarMax) {
+      s.timedOut = 1;
+    }
     s.drillFinished = 1;
     endDrill();
     return;
