@@ -30,6 +30,7 @@ struct SharedState : CatalogueState,
                      ResultsState,
                      StatisticsState,
                      RosterState,
+                     NameSelectionState,
                      SoundState,
                      HubState,
                      PrintState {

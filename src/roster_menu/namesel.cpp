@@ -234,9 +234,18 @@ void namesel::名簿表示() {
   list2_->clear();
   list3_->clear();
   list4_->clear();
-  if (Status failure = storage::loadRoster(state_, services_.clock.now().date())) {
-    endWith(failure->message);
+  const auto findings = storage::loadRoster(state_, services_.clock.now().date());
+  if (!findings) {
+    endWith(findings.error().message);
     return;
+  }
+  // Lines left out of the roster are reported once; the rest of the class works.
+  const QString warning = storage::rosterFindingsText(*findings);
+  if (warning != state_.rosterWarningShown) {
+    state_.rosterWarningShown = warning;
+    if (!warning.isEmpty()) {
+      services_.dialogs.warning(this, state_.programTitle, warning);
+    }
   }
   const roster_menu::RosterListing listing =
       roster_menu::buildRosterListing(state_, displayMode_, combo1_->currentText());

@@ -23,6 +23,9 @@ class TextItemReader {
   std::optional<QString> next();
   // 1-based line on which the last item returned began.
   [[nodiscard]] int line() const { return itemLine_; }
+  // True when the last item returned was ended by a line end or by the end of the text,
+  // not by a comma: it was the last item of its line.
+  [[nodiscard]] bool endedLine() const { return !lastWasComma_; }
 
  private:
   void skipBlanks();

@@ -49,9 +49,7 @@ class LevelHub : public testing::DemoFixture {
     return child;
   }
   // The group of the lists, as name selection loads it.
-  void loadRoster() const {
-    ASSERT_FALSE(storage::loadRoster(*state, QDate(2026, 12, 10)).has_value());
-  }
+  void loadRoster() const { ASSERT_TRUE(storage::loadRoster(*state, QDate(2026, 12, 10)).ok()); }
   QString text(const QString& label) const { return find<QLabel>(label)->text(); }
   QPushButton* start(int level) const { return find<QPushButton>(u"Command4_%1"_s.arg(level)); }
   std::vector<int> openLevels() const {

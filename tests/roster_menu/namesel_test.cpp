@@ -256,17 +256,13 @@ TEST_F(NameSelection, TheVersionScreenOpensAndActivationStartsAfresh) {
   EXPECT_EQ(hubUnloads, 2);
 }
 
-TEST_F(NameSelection, ABadRosterLineIsShownAndEndsTheProgram) {
-  QFile roster(state->dataRoot + storage::rosterFileName());
-  ASSERT_TRUE(roster.open(QIODevice::Append));
-  roster.write(storage::encodeSjis(u"abc,2000,0,0,名前,0,,\r\n"_s));
-  roster.close();
+TEST_F(NameSelection, AMissingRosterIsShownAndEndsTheProgram) {
+  ASSERT_TRUE(QFile::remove(state->dataRoot + storage::rosterFileName()));
   load();
   EXPECT_EQ(navigator.endStatus, 1);
   ASSERT_EQ(fakes.dialogs.messages.size(), 1U);
   EXPECT_EQ(fakes.dialogs.messages[0].kind, u"critical"_s);
   EXPECT_TRUE(fakes.dialogs.messages[0].text.contains(storage::rosterFileName()));
-  EXPECT_TRUE(fakes.dialogs.messages[0].text.contains(u"45"_s));  // the line
 }
 
 TEST_F(NameSelection, AnUnreadableResultsFileEndsTheProgram) {
@@ -276,6 +272,34 @@ TEST_F(NameSelection, AnUnreadableResultsFileEndsTheProgram) {
   ASSERT_EQ(fakes.dialogs.messages.size(), 1U);
   EXPECT_EQ(fakes.dialogs.messages[0].kind, u"critical"_s);
   EXPECT_TRUE(fakes.dialogs.messages[0].text.contains(storage::resultsFileName()));
+}
+
+TEST_F(NameSelection, ARosterLineThatCannotBeUsedIsReportedOnceAndTheClassWorks) {
+  // The demo roster and one more line, whose number the tables cannot hold.
+  const QString path = layout.dataRoot + storage::rosterFileName();
+  QFile roster(path);
+  ASSERT_TRUE(roster.open(QIODevice::ReadWrite));
+  const QByteArray bytes = roster.readAll();
+  ASSERT_TRUE(bytes.endsWith("\r\n"));
+  const auto badLine = bytes.count('\n') + 1;
+  roster.write(storage::encodeSjis(u"6001,2018,0,0,範囲　外,0,,\r\n"_s));
+  roster.close();
+
+  load();
+  ASSERT_EQ(fakes.dialogs.messages.size(), 1U);
+  EXPECT_EQ(fakes.dialogs.messages[0].kind, u"warning"_s);
+  const QString& text = fakes.dialogs.messages[0].text;
+  EXPECT_TRUE(text.contains(path)) << text.toStdString();
+  EXPECT_TRUE(text.contains(u"%1 行目: 番号「6001」"_s.arg(badLine))) << text.toStdString();
+  EXPECT_EQ(navigator.endStatus, -1);
+  EXPECT_EQ(list1()->count(), 44);
+
+  // Other modes and a new name selection rebuild the list without repeating the warning.
+  QTest::mouseClick(find<QRadioButton>(u"Option1_0"_s), Qt::LeftButton);
+  delete screen;
+  load();
+  EXPECT_EQ(fakes.dialogs.messages.size(), 1U);
+  EXPECT_EQ(list1()->count(), 44);
 }
 
 TEST_F(NameSelection, ARecordOutOfRangeIsReportedOnce) {
