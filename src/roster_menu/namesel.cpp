@@ -329,14 +329,16 @@ void namesel::Command7_Click() {
     return;
   }
   const QString program = programMenuPath(state_);
+  ending_ = true;
   if (Status failure = services_.launcher.start(program, {QStringLiteral("001")})) {
-    // Stay here: ending now would leave the class with nothing on screen.
-    services_.dialogs.warning(
-        this, state_.programTitle,
-        QStringLiteral("プログラムメニューを起動できません。\n%1").arg(failure->message));
+    // The student asked to leave: the program ends either way, after saying which menu
+    // could not be started so that a teacher can mend the installation.
+    QString text = QStringLiteral("プログラムメニューを起動できません。\n%1").arg(failure->message);
+    if (!text.contains(program)) text += u'\n' + program;
+    services_.dialogs.warning(this, state_.programTitle, text);
+    navigator_.endProgram(1);
     return;
   }
-  ending_ = true;
   navigator_.endProgram(0);
 }
 

@@ -223,16 +223,18 @@ TEST_F(NameSelection, ProgramMenuStartsWithTheArgument001AndEnds) {
   EXPECT_EQ(navigator.endStatus, 0);
 }
 
-TEST_F(NameSelection, AProgramMenuThatCannotStartIsReportedAndTheScreenStays) {
+TEST_F(NameSelection, AProgramMenuThatCannotStartIsReportedAndTheProgramEnds) {
   fakes.launcher.fail = true;
   load();
   QTest::keyClick(list1(), Qt::Key_0);
-  EXPECT_EQ(navigator.endStatus, -1);
   ASSERT_EQ(fakes.dialogs.messages.size(), 1U);
+  EXPECT_EQ(fakes.dialogs.messages[0].kind, u"warning"_s);
   EXPECT_TRUE(
       fakes.dialogs.messages[0].text.contains(layout.root + u"/起動/プログラムメニューc.exe"_s));
-  EXPECT_TRUE(screen->isVisible());
-  EXPECT_FALSE(find<QPushButton>(u"Command7"_s)->isHidden());
+  EXPECT_EQ(navigator.endStatus, 1);
+  // A second "0" while the program ends starts nothing more.
+  QTest::keyClick(list1(), Qt::Key_0);
+  EXPECT_EQ(fakes.dialogs.messages.size(), 1U);
 }
 
 TEST_F(NameSelection, TheVersionScreenOpensAndActivationStartsAfresh) {
