@@ -33,7 +33,6 @@ namespace {
 constexpr int kFormWidth = 15360;  // twips: 1024 x 768 pixels
 constexpr int kFormHeight = 11520;
 constexpr int kHeaderHeight = 1695;
-constexpr int kSecondsPerDay = 86400;
 
 // Slot positions (left, top) on the play area, in twips; index 0 unused.
 constexpr std::array<std::pair<int, int>, kSlotCount + 1> kSlotPositions{{{0, 0},
@@ -660,12 +659,7 @@ void MainFrm::setBar(QWidget* shape, double width) {
 }
 
 int MainFrm::minutesSinceStudentStarted() const {
-  int seconds =
-      services_.clock.now().time().msecsSinceStartOfDay() / 1000 - state_.studentStartSeconds;
-  if (seconds < 0) {
-    seconds += kSecondsPerDay;  // the session went on past midnight
-  }
-  return seconds / 60;
+  return platform::minutesSince(state_.studentStartSeconds, services_.clock.now().time());
 }
 
 }  // namespace tavelo::drill

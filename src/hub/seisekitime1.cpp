@@ -400,8 +400,7 @@ void seisekitime1::activate() {
   command24Print_->setVisible(teacher);
 
   const QTime now = services_.clock.now().time();
-  label17_->setText(
-      hub::minutesLine(now.msecsSinceStartOfDay() / 1000, state_.studentStartSeconds));
+  label17_->setText(hub::minutesLine(now, state_.studentStartSeconds));
   keysEnabled_ = 0;
   picture2_->setGeometry(0, 0, width(), height());
   picture2_->raise();

@@ -196,6 +196,19 @@ TEST_F(GameScreen, HeaderShowsWhoPlaysAndTheirTriesOfTheDay) {
   EXPECT_EQ(text(screen, "sLabel13"), QStringLiteral("13"));
 }
 
+// The name was confirmed at 10:00:00.6 (rounded: 10:00:01); the drill starts 0.1 s later.
+TEST_F(GameScreen, ADrillStartedInTheSecondOfTheNameShowsNoMinutes) {
+  fakes.clock.set(QDateTime(fakes.clock.now().date(), QTime(10, 0, 0, 600)));
+  state.studentStartSeconds = platform::secondsSinceMidnight(fakes.clock.now().time());
+  fakes.clock.advanceMs(100);
+  MainFrm* screen = start(1);
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(text(screen, "sLabel13"), QStringLiteral("0"));
+  fakes.clock.advanceMs(60'400);
+  screen->minutesTick();
+  EXPECT_EQ(text(screen, "sLabel13"), QStringLiteral("1"));
+}
+
 TEST_F(GameScreen, APracticeLevelHeaderShowsDashesAndALongTitleSmallerType) {
   state.programTitle = QStringLiteral("0123456789");
   state.levelIndex = 7;
