@@ -42,6 +42,11 @@ class TextItemReader {
 // A line of items joined by commas and ended with CR LF.
 [[nodiscard]] QString formatLine(const QStringList& items);
 
+// A fixed-width field of a list line: `pad` half-width blanks and the text, of which the last
+// `width` characters. A number too long for its field loses its leading digits, so that
+// every line keeps its columns.
+[[nodiscard]] QString rightField(const QString& text, int pad, int width);
+
 // Half-width blanks removed from both ends (roster names are blank-padded fields; full-width
 // blanks belong to the name).
 [[nodiscard]] QString trimBlanks(const QString& text);
