@@ -7,10 +7,10 @@
 #include "drill/drill_rules.h"
 #include "drill/sound_cues.h"
 #include "drill/waiting_screen.h"
+#include "drill/statistics_refresh.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
 #include "platform/services.h"
-#include "storage/statistics.h"
 #include "storage/text_items.h"
 
 #include <QCloseEvent>
@@ -145,11 +145,13 @@ void FrmSyuuryou::activate() {
   const int t = s.drillTime;
 
   label13_->setText(QString::number(static_cast<int>(s.todayCount(student, level)) + 1));
-  if (const Status failure = storage::computeStatistics(s, services_)) {
-    services_.dialogs.warning(this, QStringLiteral("成績の集計"), failure->message);
-    if (!self) return;
+  // Without the statistics nothing here would be true: one message, and the program ends.
+  if (!refreshStatisticsOrEnd(s, services_, navigator_, this, ending_)) {
+    if (self) waiting_.close();
+    return;
   }
 
+  if (!self) return;
   openEndedLevels_ = 0;
   cleared_ = clearedInPassWindow(s, student, level);
   if (cleared_) {

@@ -57,6 +57,7 @@ class FrmSyuuryou final : public QWidget {
   bool recorded_;
   bool activated_ = false;
   bool leaving_ = false;  // closing through one of the buttons
+  bool ending_ = false;   // the results file could not be read: the program is ending
   bool cleared_ = false;
   int openEndedLevels_ = 0;
 

@@ -1,5 +1,7 @@
 #include "drill_fixture.h"
 
+#include <QDir>
+
 namespace tavelo::testing {
 namespace {
 
@@ -338,6 +340,32 @@ TEST_F(CompletionScreen, AgainStartsAnotherDrillOnTheSameLevel) {
   EXPECT_EQ(navigator.game->picturesPerQuestion(), 6);
   // The new game screen has closed the waiting screen.
   EXPECT_FALSE(waiting.isShown());
+}
+
+// The drill was recorded, then the results file became unreadable (here: a folder took its
+// place) before the screen could count it.
+TEST_F(CompletionScreen, AnUnreadableResultsFileShowsOneMessageAndEndsTheProgram) {
+  state.levelIndex = 1;
+  state.drillTime = 40;
+  state.timedOut = 0;
+  ASSERT_FALSE(storage::recordDrillResult(state, fakes.services));
+  const QString path = storage::resultsFilePath(state);
+  ASSERT_TRUE(QFile::remove(path));
+  ASSERT_TRUE(QDir().mkpath(path));
+  fakes.sound.played.clear();
+  waiting.show();
+  auto* screen = new FrmSyuuryou(state, fakes.services, navigator, waiting, true);
+  screen->show();
+  screen->activate();
+  ASSERT_EQ(fakes.dialogs.messages.size(), 1U);
+  EXPECT_EQ(fakes.dialogs.messages[0].kind, QStringLiteral("critical"));
+  EXPECT_TRUE(fakes.dialogs.messages[0].text.contains(path));
+  EXPECT_EQ(navigator.endedWith, 1);
+  EXPECT_TRUE(fakes.sound.played.isEmpty());
+  EXPECT_FALSE(child<QTimer>(screen, QStringLiteral("Timer1"))->isActive());
+  EXPECT_FALSE(shown(screen, "Label20"));
+  EXPECT_FALSE(waiting.isShown());
+  delete screen;
 }
 
 TEST_F(CompletionScreen, ClosingTheWindowGoesBackToTheHub) {
