@@ -235,6 +235,11 @@ TEST_F(LevelHub, TheGradeFilterAndTheCurrentStudentsLine) {
   EXPECT_EQ(lines(list1).mid(0, 2),
             (QStringList{u"1Ⅱ中村　あお  5/    5"_s, u"2Ⅱ佐野　みお  0/    0"_s}));
   EXPECT_EQ(list1->count(), 5);
+  // Only name selection sets the shared filter; the hub keeps its own across activations.
+  EXPECT_EQ(state->gradeFilter, u"全学年"_s);
+  hub->activate();
+  EXPECT_EQ(combo1->currentText(), u"中２"_s);
+  EXPECT_EQ(list1->count(), 5);
 }
 
 TEST_F(LevelHub, KeyboardShortcuts) {
