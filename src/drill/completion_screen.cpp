@@ -2,12 +2,13 @@
 
 #include "core/catalogue.h"
 #include "core/geometry.h"
+#include "core/name_label.h"
 #include "core/screen_style.h"
 #include "core/shared_state.h"
 #include "drill/drill_rules.h"
 #include "drill/sound_cues.h"
-#include "drill/waiting_screen.h"
 #include "drill/statistics_refresh.h"
+#include "drill/waiting_screen.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
 #include "platform/services.h"
@@ -150,8 +151,8 @@ void FrmSyuuryou::activate() {
     if (self) waiting_.close();
     return;
   }
-
   if (!self) return;
+
   openEndedLevels_ = 0;
   cleared_ = clearedInPassWindow(s, student, level);
   if (cleared_) {
@@ -173,7 +174,7 @@ void FrmSyuuryou::activate() {
 
   label19_->setText(pointsText(t, s.criteriaTargetTime[level], s.criteriaPointFactor[level]));
   label18_->setText(timeText(t));
-  label17_->setText(storage::trimBlanks(s.studentName));
+  showName(label17_, storage::trimBlanks(s.studentName));
   label15_->setText(s.programTitle);
   label16_->setText(s.levelNames[level]);
   label13_->setText(

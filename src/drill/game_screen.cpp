@@ -2,6 +2,7 @@
 
 #include "core/catalogue.h"
 #include "core/geometry.h"
+#include "core/name_label.h"
 #include "core/screen_style.h"
 #include "core/shared_state.h"
 #include "drill/completion_screen.h"
@@ -351,14 +352,14 @@ void MainFrm::初期設定() {
 
   sLabel2_->setFont(gothicFont(s.programTitle.size() > 9 ? 14 : 16.8, true));
   sLabel2_->setText(s.programTitle);
-  sLabel7_->setText(storage::trimBlanks(s.studentName));
+  showName(sLabel7_, storage::trimBlanks(s.studentName));
   sLabel8_->setText(s.levelNames[level]);
   const float todayOnLevel = s.todayCount(student, level);
   s.totalTries = 0;
   for (int l = 1; l <= 15; ++l) {
     s.totalTries = addTries(s.totalTries, s.todayCount(student, l));
   }
-  sLabel14_->setText(s.siteName);
+  showName(sLabel14_, s.siteName);
   sLabel13_->setText(QString::number(minutesSinceStudentStarted()));
   if (isPracticeLevel(s, level)) {
     sLabel12_->setText(QStringLiteral("－"));

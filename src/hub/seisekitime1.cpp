@@ -2,6 +2,7 @@
 
 #include "core/catalogue.h"
 #include "core/geometry.h"
+#include "core/name_label.h"
 #include "core/screen_style.h"
 #include "core/shared_state.h"
 #include "drill/statistics_refresh.h"
@@ -448,8 +449,8 @@ void seisekitime1::activate() {
   }
 
   picture6_->hide();
-  label12_->setText(state_.studentGrade + u' ' + storage::trimBlanks(state_.studentName));
-  label13_->setText(state_.siteName + u':' + QString::number(state_.studentIndex));
+  showName(label12_, state_.studentGrade + u' ' + storage::trimBlanks(state_.studentName));
+  showName(label13_, state_.siteName + u':' + QString::number(state_.studentIndex));
   label11_->setFont(gothicFont(state_.programTitle.size() > 9 ? 20 : 24, true));
   label11_->setText(state_.programTitle);
 

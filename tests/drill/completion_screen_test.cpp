@@ -1,6 +1,7 @@
 #include "drill_fixture.h"
 
 #include <QDir>
+#include <QFontMetrics>
 
 namespace tavelo::testing {
 namespace {
@@ -366,6 +367,29 @@ TEST_F(CompletionScreen, AnUnreadableResultsFileShowsOneMessageAndEndsTheProgram
   EXPECT_FALSE(shown(screen, "Label20"));
   EXPECT_FALSE(waiting.isShown());
   delete screen;
+}
+
+// A 20-character name is cut to fit the game screen's header and the completion screen,
+// and shown whole as the tooltip.
+TEST_F(CompletionScreen, LongNamesFitTheirLabels) {
+  const QString name = QStringLiteral("寿限無寿限無五劫の擦り切れ海砂利水魚の水");
+  state.studentName = name;
+  state.siteName = QStringLiteral("とても長い名前の学習教室みどりが丘本校");
+  drill::MainFrm* game = start(1);
+  ASSERT_NE(game, nullptr);
+  FrmSyuuryou* done = finish(1, 40);
+  const std::pair<QLabel*, QString> labels[] = {
+      {child<QLabel>(game, QStringLiteral("sLabel7")), name},
+      {child<QLabel>(game, QStringLiteral("sLabel14")), state.siteName},
+      {child<QLabel>(done, QStringLiteral("Label17")), name}};
+  for (const auto& [label, whole] : labels) {
+    EXPECT_EQ(label->toolTip(), whole) << label->objectName().toStdString();
+    EXPECT_TRUE(label->text().endsWith(u'…')) << label->objectName().toStdString();
+    EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()),
+              label->contentsRect().width())
+        << label->objectName().toStdString();
+  }
+  delete done;
 }
 
 TEST_F(CompletionScreen, ClosingTheWindowGoesBackToTheHub) {
