@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QStringListModel>
 
 namespace tavelo {
 
@@ -86,16 +87,17 @@ namesel::namesel(SharedState& state, platform::Services& services, Navigator& na
   connect(list1_, &QListWidget::itemDoubleClicked, this,
           [this](QListWidgetItem*) { List1_DblClick(); });
 
-  // The hidden lists: the sorted build keys, the entries behind the lines, and a spare.
-  list2_ = new QListWidget(this);
-  list2_->setObjectName(QStringLiteral("List2"));
-  list2_->hide();
-  list3_ = new QListWidget(this);
-  list3_->setObjectName(QStringLiteral("List3"));
-  list3_->hide();
-  list4_ = new QListWidget(this);
-  list4_->setObjectName(QStringLiteral("List4"));
-  list4_->hide();
+  // The hidden lists: the sorted build keys, the entries behind the lines, and a spare. They
+  // hold data that nobody sees, so they are lists of text rather than widgets: a hidden list
+  // widget would still offer its lines to screen readers as showing.
+  const auto hiddenList = [this](const char* name) {
+    auto* list = new QStringListModel(this);
+    list->setObjectName(QString::fromLatin1(name));
+    return list;
+  };
+  list2_ = hiddenList("List2");
+  list3_ = hiddenList("List3");
+  list4_ = hiddenList("List4");
 
   combo1_ = new QComboBox(this);
   combo1_->setObjectName(QStringLiteral("Combo1"));
@@ -231,9 +233,9 @@ void namesel::名簿表示() {
     const QSignalBlocker blocker(list1_);
     list1_->clear();
   }
-  list2_->clear();
-  list3_->clear();
-  list4_->clear();
+  list2_->setStringList({});
+  list3_->setStringList({});
+  list4_->setStringList({});
   const auto findings = storage::loadRoster(state_, services_.clock.now().date());
   if (!findings) {
     endWith(findings.error().message);
@@ -253,8 +255,8 @@ void namesel::名簿表示() {
     const QSignalBlocker blocker(list1_);
     list1_->addItems(listing.lines);
   }
-  list2_->addItems(listing.keys);
-  list3_->addItems(listing.entries);
+  list2_->setStringList(listing.keys);
+  list3_->setStringList(listing.entries);
   list1_->setCurrentRow(0);
   List1_Click();
 }
@@ -274,25 +276,27 @@ void namesel::Combo1_Click() {
 
 void namesel::List1_Click() {
   const int i = list1_->currentRow();
-  if (i <= 0 || i > list3_->count()) {
+  const QStringList entries = list3_->stringList();
+  if (i <= 0 || i > entries.size()) {
     label1_->setText(prompt());
     return;
   }
   const QString line = storage::trimBlanks(list1_->item(i)->text());
   label1_->setText(storage::trimBlanks(line.left(10)));
-  label2_->setText(QString::number(roster_menu::studentOfEntry(list3_->item(i - 1)->text())));
+  label2_->setText(QString::number(roster_menu::studentOfEntry(entries.at(i - 1))));
 }
 
 void namesel::List1_DblClick() {
   const int i = list1_->currentRow();
-  if (i <= 0 || i > list3_->count()) {
+  const QStringList entries = list3_->stringList();
+  if (i <= 0 || i > entries.size()) {
     label1_->setText(prompt());
     return;
   }
   const QString line = storage::trimBlanks(list1_->item(i)->text());
   // The figures follow the last "/"; a "/" inside a name stays part of it.
   label1_->setText(storage::trimBlanks(line.left(line.lastIndexOf(u'/'))));
-  label2_->setText(QString::number(roster_menu::studentOfEntry(list3_->item(i - 1)->text())));
+  label2_->setText(QString::number(roster_menu::studentOfEntry(entries.at(i - 1))));
   Command14_Click();
 }
 

@@ -4,6 +4,7 @@
 #include "storage/file_names.h"
 #include "storage/sjis.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -11,8 +12,11 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStringListModel>
 #include <QTest>
 #include <QTimer>
+
+#include <functional>
 
 namespace tavelo {
 namespace {
@@ -39,9 +43,9 @@ class NameSelection : public testing::DemoFixture {
   QString label1() const { return find<QLabel>(u"Label1"_s)->text(); }
   // The line of List1 that belongs to a student (through the hidden List3).
   int rowOf(int student) const {
-    auto* list3 = find<QListWidget>(u"List3"_s);
-    for (int i = 0; i < list3->count(); ++i) {
-      if (roster_menu::studentOfEntry(list3->item(i)->text()) == student) return i + 1;
+    const QStringList entries = find<QStringListModel>(u"List3"_s)->stringList();
+    for (int i = 0; i < entries.size(); ++i) {
+      if (roster_menu::studentOfEntry(entries.at(i)) == student) return i + 1;
     }
     return -1;
   }
@@ -302,6 +306,44 @@ TEST_F(NameSelection, ARosterLineThatCannotBeUsedIsReportedOnceAndTheClassWorks)
   load();
   EXPECT_EQ(fakes.dialogs.messages.size(), 1U);
   EXPECT_EQ(list1()->count(), 44);
+}
+
+// The helper lists behind List1 hold data that nobody sees: screen readers announce none of
+// their lines (a hidden list widget still offers its lines as showing), and every control
+// that is announced is really on screen.
+TEST_F(NameSelection, TheHiddenHelperListsAreNotAnnounced) {
+  load();
+  QAccessibleInterface* form = QAccessible::queryAccessibleInterface(screen);
+  ASSERT_NE(form, nullptr);
+  std::vector<QObject*> announced;
+  QStringList announcedTexts;
+  // Walks the whole tree, hidden branches too, collecting what is reported as showing.
+  std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* node) {
+    for (int i = 0; i < node->childCount(); ++i) {
+      QAccessibleInterface* child = node->child(i);
+      if (child == nullptr) continue;
+      if (!child->state().invisible) {
+        if (auto* widget = qobject_cast<QWidget*>(child->object())) {
+          EXPECT_TRUE(widget->isVisible()) << widget->objectName().toStdString();
+        }
+        announced.push_back(child->object());
+        announcedTexts.append(child->text(QAccessible::Name));
+      }
+      walk(child);
+    }
+  };
+  walk(form);
+  const QStringList keys = find<QStringListModel>(u"List2"_s)->stringList();
+  const QStringList entries = find<QStringListModel>(u"List3"_s)->stringList();
+  EXPECT_EQ(keys.size(), 43);
+  EXPECT_EQ(entries.size(), 43);
+  EXPECT_EQ(find<QStringListModel>(u"List4"_s)->rowCount(), 0);
+  EXPECT_EQ(std::count(announced.begin(), announced.end(), list1()), 1);
+  EXPECT_FALSE(find<QLabel>(u"Label2"_s)->isVisible());
+  // No line of the hidden lists reaches a screen reader.
+  for (const QString& text : announcedTexts) {
+    EXPECT_FALSE(keys.contains(text) || entries.contains(text)) << text.toStdString();
+  }
 }
 
 TEST_F(NameSelection, ARecordOutOfRangeIsReportedOnce) {
