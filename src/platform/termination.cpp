@@ -26,7 +26,8 @@ void writeSignal(int signal) {
   errno = savedErrno;
 }
 
-constexpr int kSignals[] = {SIGTERM, SIGINT};
+// The hang-up of a closed terminal ends the program the same way.
+constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 }  // namespace
 

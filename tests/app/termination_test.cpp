@@ -1,6 +1,6 @@
-// The program as a real process on a demo installation: SIGTERM and SIGINT (a kill, Ctrl-C,
-// the end of the desktop session) end it at once and cleanly, also after the sound system
-// has started.
+// The program as a real process on a demo installation: SIGTERM, SIGINT and SIGHUP (a kill,
+// Ctrl-C, the end of the desktop session, a closed terminal) end it at once and cleanly, also
+// after the sound system has started.
 #include "demo/demo_installation.h"
 #include "storage/file_names.h"
 
@@ -17,8 +17,8 @@
 namespace tavelo {
 namespace {
 
-TEST(Termination, SigtermAndSigintEndTheProgramWithinASecond) {
-  for (const int signal : {SIGTERM, SIGINT}) {
+TEST(Termination, SigtermSigintAndSighupEndTheProgramWithinASecond) {
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     ASSERT_FALSE(demo::createDemoInstallation(dir.path(), QStringLiteral(TAVELO_PROGRAM),
