@@ -117,10 +117,8 @@ Result<int> openForLoading(const QString& path, platform::Services& services) {
       services.events.waitLettingEventsRun(kMissingFileWaitMs);
       if (++missing >= kMissingFileTries) {
         return Error{QStringLiteral("ファイルがありません\n段階 %1 / %2 / エラー番号 %3\n%4")
-                         .arg(kOpenStage)
-                         .arg(systemError(error))
-                         .arg(error)
-                         .arg(path)};
+                         .arg(QString::number(kOpenStage), systemError(error),
+                              QString::number(error), path)};
       }
     } else if ((error == EACCES || error == EBUSY || error == ETXTBSY || error == EAGAIN) &&
                ++busy < kBusyTries) {

@@ -30,7 +30,8 @@ int schoolYearOf(QDate today, int startMonth) {
 }
 
 QString RosterFinding::message() const {
-  return QStringLiteral("%1\n%2 行目: %3").arg(path).arg(line).arg(problem);
+  // One arg() call: a "%" in the path or the problem is text, not a place to fill.
+  return QStringLiteral("%1\n%2 行目: %3").arg(path, QString::number(line), problem);
 }
 
 Result<RosterFile> readRosterFile(const QString& path) {
@@ -66,8 +67,7 @@ Result<RosterFile> readRosterFile(const QString& path) {
     const int number = itemToInt(items.at(0));
     if (!validStudent(number)) {
       leaveOut(QStringLiteral("番号「%1」は 0〜%2 の範囲にありません")
-                   .arg(trimBlanks(items.at(0)))
-                   .arg(kMaxStudent));
+                   .arg(trimBlanks(items.at(0)), QString::number(kMaxStudent)));
       continue;
     }
     RosterEntry entry;
@@ -110,7 +110,8 @@ QString rosterFindingsText(const std::vector<RosterFinding>& findings) {
   QString text = QStringLiteral("名簿の次の行は使えないため、名前の一覧に入れていません。\n%1")
                      .arg(findings.front().path);
   for (std::size_t i = 0; i < findings.size() && i < kShown; ++i) {
-    text += QStringLiteral("\n%1 行目: %2").arg(findings[i].line).arg(findings[i].problem);
+    text +=
+        QStringLiteral("\n%1 行目: %2").arg(QString::number(findings[i].line), findings[i].problem);
   }
   if (findings.size() > kShown) {
     text += QStringLiteral("\nほかに %1 行あります。").arg(findings.size() - kShown);
