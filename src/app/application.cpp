@@ -8,6 +8,7 @@
 #include "platform/dialogs.h"
 #include "printing/print_settings_screen.h"
 #include "storage/configuration.h"
+#include "storage/sjis.h"
 
 #include <QApplication>
 
@@ -44,7 +45,9 @@ void Application::start() {
 
 void Application::handOver() {
   handedOver_ = true;
-  if (Status failure = storage::loadConfiguration(*state_, executableFolder_)) {
+  Status failure = storage::requireCodePage932(codePage932Available());
+  if (!failure) failure = storage::loadConfiguration(*state_, executableFolder_);
+  if (failure) {
     failureStatus_ = failStart(services_.dialogs, firstfrm_, *failure);
     return;
   }

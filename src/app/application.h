@@ -5,11 +5,13 @@
 #include "platform/result.h"
 #include "platform/services.h"
 #include "roster_menu/namesel.h"
+#include "storage/sjis.h"
 
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 namespace tavelo {
@@ -41,6 +43,9 @@ class Application final : public Navigator {
 
   // Shows the start-up screen; the hand-over follows 100 ms later.
   void start();
+  // Asked at the hand-over, before any file is read: without the code page 932 converter
+  // start-up says so and ends. A test puts a check here that answers false.
+  std::function<bool()> codePage932Available = storage::codePage932Available;
 
   // 0 while running normally; the exit status after a start-up failure.
   [[nodiscard]] int failureStatus() const { return failureStatus_; }

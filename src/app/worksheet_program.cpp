@@ -5,6 +5,7 @@
 #include "core/startup.h"
 #include "printing/print_settings_screen.h"
 #include "storage/configuration.h"
+#include "storage/sjis.h"
 
 namespace tavelo {
 
@@ -25,7 +26,9 @@ void WorksheetProgram::start() {
 }
 
 void WorksheetProgram::handOver() {
-  if (Status failure = storage::loadInstallation(*state_, executableFolder_)) {
+  Status failure = storage::requireCodePage932(codePage932Available());
+  if (!failure) failure = storage::loadInstallation(*state_, executableFolder_);
+  if (failure) {
     failureStatus_ = failStart(services_.dialogs, firstfrm_, *failure);
     return;
   }

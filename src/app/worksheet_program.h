@@ -1,11 +1,13 @@
 #pragma once
 
 #include "platform/services.h"
+#include "storage/sjis.h"
 
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 namespace tavelo {
@@ -25,6 +27,8 @@ class WorksheetProgram {
   WorksheetProgram& operator=(const WorksheetProgram&) = delete;
 
   void start();
+  // Asked at the hand-over, before any file is read, as the drill program does.
+  std::function<bool()> codePage932Available = storage::codePage932Available;
   [[nodiscard]] int failureStatus() const { return failureStatus_; }
   [[nodiscard]] SharedState& state() { return *state_; }
   // The print settings screen once the installation is resolved; nullptr before or after.

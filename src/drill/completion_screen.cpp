@@ -2,15 +2,16 @@
 
 #include "core/catalogue.h"
 #include "core/geometry.h"
+#include "core/name_label.h"
 #include "core/screen_style.h"
 #include "core/shared_state.h"
 #include "drill/drill_rules.h"
 #include "drill/sound_cues.h"
+#include "drill/statistics_refresh.h"
 #include "drill/waiting_screen.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
 #include "platform/services.h"
-#include "storage/statistics.h"
 #include "storage/text_items.h"
 
 #include <QCloseEvent>
@@ -151,10 +152,12 @@ void FrmSyuuryou::activate() {
   const int t = s.drillTime;
 
   label13_->setText(QString::number(static_cast<int>(s.todayCount(student, level)) + 1));
-  if (const Status failure = storage::computeStatistics(s, services_)) {
-    services_.dialogs.warning(this, QStringLiteral("成績の集計"), failure->message);
-    if (!self) return;
+  // Without the statistics nothing here would be true: one message, and the program ends.
+  if (!refreshStatisticsOrEnd(s, services_, navigator_, this, ending_)) {
+    if (self) waiting_.close();
+    return;
   }
+  if (!self) return;
 
   openEndedLevels_ = 0;
   cleared_ = clearedInPassWindow(s, student, level);
@@ -177,7 +180,7 @@ void FrmSyuuryou::activate() {
 
   label19_->setText(pointsText(t, s.criteriaTargetTime[level], s.criteriaPointFactor[level]));
   label18_->setText(timeText(t));
-  label17_->setText(storage::trimBlanks(s.studentName));
+  showName(label17_, storage::trimBlanks(s.studentName));
   label15_->setText(s.programTitle);
   label16_->setText(s.levelNames[level]);
   label13_->setText(

@@ -61,6 +61,7 @@ class FrmSyuuryou final : public QWidget {
   QWidget* stage_;  // the 1024 x 768 design, scaled, in the middle of the screen
   bool activated_ = false;
   bool leaving_ = false;  // closing through one of the buttons
+  bool ending_ = false;   // the results file could not be read: the program is ending
   bool cleared_ = false;
   int openEndedLevels_ = 0;
 

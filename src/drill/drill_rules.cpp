@@ -104,7 +104,7 @@ QString pointsText(int drillTime, int targetTime, float factor) {
 
 QString timeText(int drillTime) {
   if (drillTime > kNoResultAbove) {
-    return QStringLiteral("今の成績：記録なし");
+    return QStringLiteral("記録なし");
   }
   return QStringLiteral("今の成績：%1秒").arg(drillTime);
 }

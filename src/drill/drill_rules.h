@@ -58,7 +58,7 @@ using SlotOrder = std::array<qint16, 21>;
 [[nodiscard]] QString factorText(float factor);
 // "獲得ポイント：11点×1.5→16点"
 [[nodiscard]] QString pointsText(int drillTime, int targetTime, float factor);
-// "今の成績：30秒", or "今の成績：記録なし" for a drill without a time.
+// "今の成績：30秒", or "記録なし" alone for a drill without a time.
 [[nodiscard]] QString timeText(int drillTime);
 
 // Adds a student's drills of the day to a running 16-bit total, each step taken to the

@@ -2,6 +2,7 @@
 
 #include "core/catalogue.h"
 #include "core/geometry.h"
+#include "core/name_label.h"
 #include "core/screen_style.h"
 #include "core/shared_state.h"
 #include "drill/completion_screen.h"
@@ -33,7 +34,6 @@ namespace {
 constexpr int kFormWidth = 15360;  // twips: 1024 x 768 pixels
 constexpr int kFormHeight = 11520;
 constexpr int kHeaderHeight = 1695;
-constexpr int kSecondsPerDay = 86400;
 
 // Slot positions (left, top) on the play area, in twips; index 0 unused.
 constexpr std::array<std::pair<int, int>, kSlotCount + 1> kSlotPositions{{{0, 0},
@@ -357,14 +357,14 @@ void MainFrm::初期設定() {
 
   sLabel2_->setFont(style_.gothic(s.programTitle.size() > 9 ? 14 : 16.8, true));
   sLabel2_->setText(s.programTitle);
-  sLabel7_->setText(storage::trimBlanks(s.studentName));
+  showName(sLabel7_, storage::trimBlanks(s.studentName));
   sLabel8_->setText(s.levelNames[level]);
   const float todayOnLevel = s.todayCount(student, level);
   s.totalTries = 0;
   for (int l = 1; l <= 15; ++l) {
     s.totalTries = addTries(s.totalTries, s.todayCount(student, l));
   }
-  sLabel14_->setText(s.siteName);
+  showName(sLabel14_, s.siteName);
   sLabel13_->setText(QString::number(minutesSinceStudentStarted()));
   if (isPracticeLevel(s, level)) {
     sLabel12_->setText(QStringLiteral("－"));
@@ -465,6 +465,11 @@ void MainFrm::判定後処理() {
     }
     sTimer1_->stop();
     s.elapsedSeconds = elapsedSecondsBetween(s.drillStartMs, answeredMs);
+    // A last answer at or past the time limit comes too late: the drill has run out of
+    // time, whether the clock's tick or the click noticed it first.
+    if (s.timeBarMax > 0 && s.elapsedSeconds >= s.timeBarMax) {
+      s.timedOut = 1;
+    }
     s.drillFinished = 1;
     endDrill();
     return;
@@ -660,12 +665,7 @@ void MainFrm::setBar(QWidget* shape, double width) {
 }
 
 int MainFrm::minutesSinceStudentStarted() const {
-  int seconds =
-      services_.clock.now().time().msecsSinceStartOfDay() / 1000 - state_.studentStartSeconds;
-  if (seconds < 0) {
-    seconds += kSecondsPerDay;  // the session went on past midnight
-  }
-  return seconds / 60;
+  return platform::minutesSince(state_.studentStartSeconds, services_.clock.now().time());
 }
 
 }  // namespace tavelo::drill

@@ -1,6 +1,7 @@
 #include "hub/column_texts.h"
 
 #include "core/shared_state.h"
+#include "platform/calendar.h"
 
 #include <cmath>
 
@@ -9,7 +10,6 @@ namespace tavelo::hub {
 namespace {
 
 constexpr int kNoClearPoints = 9999;
-constexpr int kSecondsPerDay = 24 * 60 * 60;
 
 // A criteria item that may be a number or text, in its shortest decimal form.
 QString anyText(const AnyValue& value) {
@@ -62,14 +62,9 @@ QString soFarLine(const SharedState& state, int student, int level) {
          QString::number(state.totalPoints(student, level)) + u'点';
 }
 
-QString minutesLine(int secondsNow, int studentStartSeconds) {
-  int elapsed = secondsNow - studentStartSeconds;
-  if (elapsed < -kSecondsPerDay / 2) {
-    elapsed += kSecondsPerDay;  // the name was confirmed before midnight
-  } else if (elapsed < 0) {
-    elapsed = 0;  // the start was rounded up to the next second
-  }
-  return QStringLiteral("起動後") + QString::number(elapsed / 60) + u'分';
+QString minutesLine(QTime now, int studentStartSeconds) {
+  return QStringLiteral("起動後") +
+         QString::number(platform::minutesSince(studentStartSeconds, now)) + u'分';
 }
 
 qint16 totalTriesToday(const SharedState& state, int student) {

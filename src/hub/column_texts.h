@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QTime>
 
 namespace tavelo {
 
@@ -18,7 +19,7 @@ namespace hub {
 // "12回/420点" so far, or "------" when nothing was ever completed.
 [[nodiscard]] QString soFarLine(const SharedState& state, int student, int level);
 // "起動後12分": whole minutes since the student confirmed the name.
-[[nodiscard]] QString minutesLine(int secondsNow, int studentStartSeconds);
+[[nodiscard]] QString minutesLine(QTime now, int studentStartSeconds);
 // The student's completed drills today over levels 1..35, summed as the 16-bit counter
 // the completion screen also shows.
 [[nodiscard]] qint16 totalTriesToday(const SharedState& state, int student);

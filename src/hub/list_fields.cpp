@@ -60,13 +60,6 @@ QString ListContext::gradeMark(int student) const {
                             : storage::numberMark(storage::gradeNumber(state_, student));
 }
 
-QString rightField(const QString& text, int pad, int width) {
-  const auto blanks = std::clamp<qsizetype>(width - text.size(), 0, pad);
-  QString field(blanks, u' ');
-  field += QStringView(text).right(width - blanks);
-  return field;
-}
-
 QString rankText(int rank) {
   return QString::number(rank).right(2);
 }

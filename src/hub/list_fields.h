@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/state/tables.h"
+#include "storage/text_items.h"
 
 #include <QString>
 #include <QStringList>
@@ -56,7 +57,7 @@ class ListContext {
 // the last characters; names are padded with full-width blanks and cut.
 
 // text after `pad` half-width blanks, of which the last `width` characters.
-[[nodiscard]] QString rightField(const QString& text, int pad, int width);
+using storage::rightField;
 // The rank in at most two characters: "7", "12", "00" for 100.
 [[nodiscard]] QString rankText(int rank);
 // Name in drill lists: trimmed, four full-width blanks added, first 5 characters. A record

@@ -2,6 +2,7 @@
 
 #include "core/catalogue.h"
 #include "core/geometry.h"
+#include "core/name_label.h"
 #include "core/screen_style.h"
 #include "core/shared_state.h"
 #include "drill/statistics_refresh.h"
@@ -21,7 +22,7 @@
 #include "storage/statistics.h"
 #include "storage/text_items.h"
 
-#include <QApplication>
+#include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>
@@ -29,11 +30,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QTextEdit>
 
 #include <cmath>
 #include <limits>
@@ -401,8 +404,7 @@ void seisekitime1::activate() {
   command24Print_->setVisible(teacher);
 
   const QTime now = services_.clock.now().time();
-  label17_->setText(
-      hub::minutesLine(now.msecsSinceStartOfDay() / 1000, state_.studentStartSeconds));
+  label17_->setText(hub::minutesLine(now, state_.studentStartSeconds));
   keysEnabled_ = 0;
   picture2_->setGeometry(0, 0, width(), height());
   picture2_->raise();
@@ -449,8 +451,8 @@ void seisekitime1::activate() {
   }
 
   picture6_->hide();
-  label12_->setText(state_.studentGrade + u' ' + storage::trimBlanks(state_.studentName));
-  label13_->setText(state_.siteName + u':' + QString::number(state_.studentIndex));
+  showName(label12_, state_.studentGrade + u' ' + storage::trimBlanks(state_.studentName));
+  showName(label13_, state_.siteName + u':' + QString::number(state_.studentIndex));
   label11_->setFont(style_.gothic(state_.programTitle.size() > 9 ? 20 : 24, true));
   label11_->setText(state_.programTitle);
 
@@ -801,7 +803,7 @@ void seisekitime1::Combo2_Click() {
 }
 
 void seisekitime1::Combo1_Click() {
-  state_.gradeFilter = combo1_->currentText();
+  // The hub's filter is its own: name selection's choice (gradeFilter) stays as it was.
   Option2_Click(option2_[0]->isChecked() ? 0 : 1);
   if (levelCount_ >= 1) {
     columns_[1].command4->setFocus();
@@ -898,16 +900,26 @@ void seisekitime1::unload() {
 
 namespace {
 
-// Keys typed into a text field (the data password) are text, never shortcuts.
-bool isTextField(const QObject* widget) {
-  const auto* edit = qobject_cast<const QLineEdit*>(widget);
-  return edit != nullptr && !edit->isReadOnly();
+// A field that takes typed text (the data password, say).
+bool isTextField(const QWidget* widget) {
+  if (widget == nullptr || !widget->isVisible()) return false;
+  if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) return !edit->isReadOnly();
+  if (const auto* box = qobject_cast<const QComboBox*>(widget)) return box->isEditable();
+  if (const auto* text = qobject_cast<const QTextEdit*>(widget)) return !text->isReadOnly();
+  if (const auto* plain = qobject_cast<const QPlainTextEdit*>(widget)) return !plain->isReadOnly();
+  return qobject_cast<const QAbstractSpinBox*>(widget) != nullptr;
 }
 
 }  // namespace
 
+bool seisekitime1::textFieldHasFocus() const {
+  return isTextField(focusWidget());
+}
+
 bool seisekitime1::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress && !isTextField(watched)) {
+  // While a text field has the focus every key is text, also one that the field passes on
+  // to the panel around it.
+  if (event->type() == QEvent::KeyPress && !textFieldHasFocus()) {
     const auto* key = static_cast<QKeyEvent*>(event);
     // The digits of the number pad are shortcuts too; with Ctrl or Alt a key is not.
     if ((key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == Qt::NoModifier) {
@@ -920,7 +932,7 @@ bool seisekitime1::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void seisekitime1::keyPressEvent(QKeyEvent* event) {
-  if (isTextField(QApplication::focusWidget()) || !Form_KeyPress(event->text())) {
+  if (textFieldHasFocus() || !Form_KeyPress(event->text())) {
     QWidget::keyPressEvent(event);
   }
 }

@@ -120,6 +120,8 @@ class seisekitime1 : public QWidget {  // NOLINT(readability-identifier-naming)
   std::optional<storage::NewestRecords> readNewest(qint64 most);
   // Each level's lines into its list; ProgressBar2 shows the records read.
   void fillLists(const hub::LevelEntries& lists, const storage::NewestRecords& newest);
+  // The keyboard shortcuts wait while a text field of the screen has the focus.
+  [[nodiscard]] bool textFieldHasFocus() const;
   // Recomputes the statistics; false when the program is ending.
   bool refreshStatistics();
   // Activation is running, or a drill or the way back has been started: no start or

@@ -47,6 +47,17 @@ int secondsSinceMidnight(QTime time) {
   return (time.msecsSinceStartOfDay() + 500) / 1000;
 }
 
+int minutesSince(int startSeconds, QTime now) {
+  constexpr int kSecondsPerDay = 24 * 60 * 60;
+  int elapsed = now.msecsSinceStartOfDay() / 1000 - startSeconds;
+  if (elapsed < -kSecondsPerDay / 2) {
+    elapsed += kSecondsPerDay;  // started before midnight
+  } else if (elapsed < 0) {
+    elapsed = 0;  // the start was rounded up past the current second
+  }
+  return elapsed / 60;
+}
+
 QString weekdayText(QDate date) {
   static const std::array<const char*, 7> names{"月", "火", "水", "木", "金", "土", "日"};
   return QString::fromUtf8(names.at(static_cast<std::size_t>(date.dayOfWeek() - 1)));

@@ -14,6 +14,10 @@ namespace tavelo::platform {
 [[nodiscard]] QTime timeFromFraction(double fraction);
 // Whole seconds since midnight, rounded to the nearest second.
 [[nodiscard]] int secondsSinceMidnight(QTime time);
+// Whole minutes from startSeconds (seconds since midnight, as secondsSinceMidnight gives
+// them) to the time now: never negative (the start may have been rounded up into the next
+// second), and a session that goes on past midnight keeps counting.
+[[nodiscard]] int minutesSince(int startSeconds, QTime now);
 
 // "令和8年 12月 10日（木）": era name and year, month without a leading zero,
 // two-digit day, abbreviated weekday in brackets.

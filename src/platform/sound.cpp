@@ -15,6 +15,9 @@ QString sdlError() {
 }  // namespace
 
 SdlSoundPlayer::SdlSoundPlayer() {
+  // SIGTERM and SIGINT belong to the program (platform/termination.h): SDL would otherwise
+  // turn them into quit events that nobody reads, and the program would not end.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   initialised_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
 }
 

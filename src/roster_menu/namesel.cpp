@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QStringListModel>
 
 namespace tavelo {
 
@@ -90,16 +91,17 @@ namesel::namesel(SharedState& state, platform::Services& services, Navigator& na
   connect(list1_, &QListWidget::itemDoubleClicked, this,
           [this](QListWidgetItem*) { List1_DblClick(); });
 
-  // The hidden lists: the sorted build keys, the entries behind the lines, and a spare.
-  list2_ = new QListWidget(this);
-  list2_->setObjectName(QStringLiteral("List2"));
-  list2_->hide();
-  list3_ = new QListWidget(this);
-  list3_->setObjectName(QStringLiteral("List3"));
-  list3_->hide();
-  list4_ = new QListWidget(this);
-  list4_->setObjectName(QStringLiteral("List4"));
-  list4_->hide();
+  // The hidden lists: the sorted build keys, the entries behind the lines, and a spare. They
+  // hold data that nobody sees, so they are lists of text rather than widgets: a hidden list
+  // widget would still offer its lines to screen readers as showing.
+  const auto hiddenList = [this](const char* name) {
+    auto* list = new QStringListModel(this);
+    list->setObjectName(QString::fromLatin1(name));
+    return list;
+  };
+  list2_ = hiddenList("List2");
+  list3_ = hiddenList("List3");
+  list4_ = hiddenList("List4");
 
   combo1_ = new QComboBox(this);
   combo1_->setObjectName(QStringLiteral("Combo1"));
@@ -235,12 +237,21 @@ void namesel::名簿表示() {
     const QSignalBlocker blocker(list1_);
     list1_->clear();
   }
-  list2_->clear();
-  list3_->clear();
-  list4_->clear();
-  if (Status failure = storage::loadRoster(state_, services_.clock.now().date())) {
-    endWith(failure->message);
+  list2_->setStringList({});
+  list3_->setStringList({});
+  list4_->setStringList({});
+  const auto findings = storage::loadRoster(state_, services_.clock.now().date());
+  if (!findings) {
+    endWith(findings.error().message);
     return;
+  }
+  // Lines left out of the roster are reported once; the rest of the class works.
+  const QString warning = storage::rosterFindingsText(*findings);
+  if (warning != state_.rosterWarningShown) {
+    state_.rosterWarningShown = warning;
+    if (!warning.isEmpty()) {
+      services_.dialogs.warning(this, state_.programTitle, warning);
+    }
   }
   const roster_menu::RosterListing listing =
       roster_menu::buildRosterListing(state_, displayMode_, combo1_->currentText());
@@ -248,8 +259,8 @@ void namesel::名簿表示() {
     const QSignalBlocker blocker(list1_);
     list1_->addItems(listing.lines);
   }
-  list2_->addItems(listing.keys);
-  list3_->addItems(listing.entries);
+  list2_->setStringList(listing.keys);
+  list3_->setStringList(listing.entries);
   list1_->setCurrentRow(0);
   List1_Click();
 }
@@ -269,25 +280,27 @@ void namesel::Combo1_Click() {
 
 void namesel::List1_Click() {
   const int i = list1_->currentRow();
-  if (i <= 0 || i > list3_->count()) {
+  const QStringList entries = list3_->stringList();
+  if (i <= 0 || i > entries.size()) {
     label1_->setText(prompt());
     return;
   }
   const QString line = storage::trimBlanks(list1_->item(i)->text());
   label1_->setText(storage::trimBlanks(line.left(10)));
-  label2_->setText(QString::number(roster_menu::studentOfEntry(list3_->item(i - 1)->text())));
+  label2_->setText(QString::number(roster_menu::studentOfEntry(entries.at(i - 1))));
 }
 
 void namesel::List1_DblClick() {
   const int i = list1_->currentRow();
-  if (i <= 0 || i > list3_->count()) {
+  const QStringList entries = list3_->stringList();
+  if (i <= 0 || i > entries.size()) {
     label1_->setText(prompt());
     return;
   }
   const QString line = storage::trimBlanks(list1_->item(i)->text());
   // The figures follow the last "/"; a "/" inside a name stays part of it.
   label1_->setText(storage::trimBlanks(line.left(line.lastIndexOf(u'/'))));
-  label2_->setText(QString::number(roster_menu::studentOfEntry(list3_->item(i - 1)->text())));
+  label2_->setText(QString::number(roster_menu::studentOfEntry(entries.at(i - 1))));
   Command14_Click();
 }
 
@@ -324,14 +337,16 @@ void namesel::Command7_Click() {
     return;
   }
   const QString program = programMenuPath(state_);
+  ending_ = true;
   if (Status failure = services_.launcher.start(program, {QStringLiteral("001")})) {
-    // Stay here: ending now would leave the class with nothing on screen.
-    services_.dialogs.warning(
-        this, state_.programTitle,
-        QStringLiteral("プログラムメニューを起動できません。\n%1").arg(failure->message));
+    // The student asked to leave: the program ends either way, after saying which menu
+    // could not be started so that a teacher can mend the installation.
+    QString text = QStringLiteral("プログラムメニューを起動できません。\n%1").arg(failure->message);
+    if (!text.contains(program)) text += u'\n' + program;
+    services_.dialogs.warning(this, state_.programTitle, text);
+    navigator_.endProgram(1);
     return;
   }
-  ending_ = true;
   navigator_.endProgram(0);
 }
 

@@ -10,6 +10,7 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
+class QStringListModel;
 
 namespace tavelo {
 
@@ -75,9 +76,10 @@ class namesel : public QWidget {  // NOLINT(readability-identifier-naming)
   int displayMode_ = 0;
 
   QListWidget* list1_ = nullptr;
-  QListWidget* list2_ = nullptr;
-  QListWidget* list3_ = nullptr;
-  QListWidget* list4_ = nullptr;
+  // Hidden lists: the sorted build keys, the entries behind List1's lines, a spare.
+  QStringListModel* list2_ = nullptr;
+  QStringListModel* list3_ = nullptr;
+  QStringListModel* list4_ = nullptr;
   QComboBox* combo1_ = nullptr;
   QRadioButton* option1_[4] = {};
   QPushButton* command14_ = nullptr;

@@ -13,13 +13,6 @@ namespace {
 
 const QChar kWideBlank(0x3000);
 
-// The number right-aligned in a field of n characters. A number wider than the field is
-// shown whole rather than losing its leading digits; only that line loses its alignment.
-QString rightAligned(qint64 value, int n) {
-  const QString digits = QString::number(value);
-  return digits.size() >= n ? digits : QString(n - digits.size(), u' ') + digits;
-}
-
 struct Sums {
   qint64 todayDrills = 0;
   qint64 todayPoints = 0;
@@ -50,14 +43,19 @@ struct Row {
 StudentFigures studentFigures(const SharedState& state, int student) {
   const Sums sums = sumsOf(state, student);
   StudentFigures figures;
+  // Each figure keeps the last characters of blanks and the number: the columns of the
+  // list stay aligned even for a number too long for its field.
+  const auto field = [](qint64 sum, int pad, int width) {
+    return storage::rightField(QString::number(sum), pad, width);
+  };
   figures.todayDrills =
-      sums.todayDrills != 0 ? rightAligned(sums.todayDrills, 3) + u'回' : QStringLiteral("     ");
+      sums.todayDrills != 0 ? field(sums.todayDrills, 2, 3) + u'回' : QStringLiteral("     ");
   figures.todayPoints =
-      sums.todayPoints != 0 ? rightAligned(sums.todayPoints, 4) : QStringLiteral("  　");
+      sums.todayPoints != 0 ? field(sums.todayPoints, 3, 4) : QStringLiteral("  　");
   figures.drillsSoFar =
-      sums.drillsSoFar != 0 ? rightAligned(sums.drillsSoFar, 5) + u'回' : QStringLiteral("     　");
+      sums.drillsSoFar != 0 ? field(sums.drillsSoFar, 6, 5) + u'回' : QStringLiteral("     　");
   figures.pointsSoFar =
-      sums.pointsSoFar != 0 ? rightAligned(sums.pointsSoFar, 7) : QStringLiteral("       ");
+      sums.pointsSoFar != 0 ? field(sums.pointsSoFar, 6, 7) : QStringLiteral("       ");
   return figures;
 }
 

@@ -37,6 +37,17 @@ Result<QStringList> ItemFile::take(int n, const QString& what) {
   return items;
 }
 
+std::optional<ItemFile::Line> ItemFile::nextLine() {
+  Line line;
+  while (auto item = reader_.next()) {
+    if (line.items.isEmpty()) line.number = reader_.line();
+    line.items.append(*item);
+    if (reader_.endedLine()) break;
+  }
+  if (line.items.isEmpty()) return std::nullopt;
+  return line;
+}
+
 Result<QStringList> ItemFile::takeLine(int n, const QString& what) {
   QStringList items;
   items.reserve(n);

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace tavelo::storage {
 
 // A text item file read whole, whose reads report the file and line when items run out.
@@ -19,6 +21,13 @@ class ItemFile {
   // The next n items, which must all begin on one line (a roster line, say); line()
   // then tells that line.
   Result<QStringList> takeLine(int n, const QString& what);
+  // The items of the next line, up to the line end that ends one of them (a quoted item may
+  // hold line ends of its own), with the line on which it begins; nothing at the end.
+  struct Line {
+    int number = 0;
+    QStringList items;
+  };
+  std::optional<Line> nextLine();
   [[nodiscard]] int line() const { return reader_.line(); }
   [[nodiscard]] const QString& path() const { return path_; }
 

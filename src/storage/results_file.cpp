@@ -27,7 +27,8 @@ namespace {
 
 constexpr int kLockRetryMs = 250;
 constexpr int kMissingFileWaitMs = 5000;
-constexpr int kMissingFileTries = 4;
+constexpr int kMissingFileTries = 4;  // waits of 5 s before a missing file is reported
+constexpr int kOpenStage = 3;         // the loading step that opens the file, as reported
 constexpr int kBusyWaitMs = 1000;
 constexpr int kBusyTries = 30;
 // The largest day serial a date can have (9999-12-31); anything beyond is damage.
@@ -111,10 +112,14 @@ Result<int> openForLoading(const QString& path, platform::Services& services) {
     if (fd >= 0) return fd;
     const int error = errno;
     if (error == ENOENT || error == ENOTDIR) {
-      if (++missing >= kMissingFileTries) {
-        return Error{QStringLiteral("ファイルがありません\n%1\n%2").arg(path, systemError(error))};
-      }
+      // The folder may lie on a share that is coming back: wait 5 s, four times, letting
+      // window events run, before giving up.
       services.events.waitLettingEventsRun(kMissingFileWaitMs);
+      if (++missing >= kMissingFileTries) {
+        return Error{QStringLiteral("ファイルがありません\n段階 %1 / %2 / エラー番号 %3\n%4")
+                         .arg(QString::number(kOpenStage), systemError(error),
+                              QString::number(error), path)};
+      }
     } else if ((error == EACCES || error == EBUSY || error == ETXTBSY || error == EAGAIN) &&
                ++busy < kBusyTries) {
       services.events.waitLettingEventsRun(kBusyWaitMs);
@@ -254,7 +259,10 @@ Status appendResult(SharedState& state, platform::Services& services) {
     const QDateTime now = services.clock.now();
     ResultRecord record;
     record.date = platform::daySerial(now.date());
-    record.timeOfDay = platform::dayFraction(now.time());
+    // The second in which the drill was recorded, without its milliseconds: the other
+    // programs reading the file show and compare whole seconds.
+    const QTime time = now.time();
+    record.timeOfDay = platform::dayFraction(QTime(time.hour(), time.minute(), time.second()));
     record.student = state.studentIndex;
     record.level = state.levelIndex;
     record.drillTime = state.drillTime;

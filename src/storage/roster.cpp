@@ -4,6 +4,7 @@
 #include "storage/file_names.h"
 #include "storage/item_file.h"
 
+#include <algorithm>
 #include <array>
 
 namespace tavelo::storage {
@@ -17,61 +18,82 @@ QString fixedWidth(const QString& text) {
   return text.left(kNameLength).leftJustified(kNameLength, u' ');
 }
 
+// A whole-number item of the roster, by the leading-number rule, kept within 16 bits.
+qint16 toInt16(const QString& item) {
+  return static_cast<qint16>(std::clamp(itemToInt(item), -32768, 32767));
+}
+
 }  // namespace
 
 int schoolYearOf(QDate today, int startMonth) {
   return today.month() < startMonth ? today.year() - 1 : today.year();
 }
 
-Status loadRoster(SharedState& state, QDate today) {
-  const int schoolYear = schoolYearOf(today, state.schoolYearStartMonth.toInt());
-  auto file = ItemFile::open(state.dataRoot + rosterFileName());
+QString RosterFinding::message() const {
+  // One arg() call: a "%" in the path or the problem is text, not a place to fill.
+  return QStringLiteral("%1\n%2 行目: %3").arg(path, QString::number(line), problem);
+}
+
+Result<RosterFile> readRosterFile(const QString& path) {
+  auto file = ItemFile::open(path);
+  if (!file) return file.error();
+  RosterFile roster;
+  while (!file->atEnd()) {
+    const auto line = file->nextLine();
+    if (!line) break;
+    const QStringList& items = line->items;
+    const auto leaveOut = [&](const QString& problem) {
+      roster.findings.push_back({path, line->number, problem});
+    };
+    if (std::all_of(items.begin(), items.end(),
+                    [](const QString& item) { return trimBlanks(item).isEmpty(); })) {
+      continue;  // a blank line
+    }
+    if (items.size() < kRosterItems) {
+      leaveOut(QStringLiteral("項目が足りません（%1 個のうち %2 個しかありません）")
+                   .arg(kRosterItems)
+                   .arg(items.size()));
+      continue;
+    }
+    // More items mean that they have shifted (a name with a comma, say): the status and
+    // the name would be read from the wrong items.
+    if (items.size() > kRosterItems) {
+      leaveOut(QStringLiteral("項目が多すぎます（%1 個のところ %2 個あります。"
+                              "コンマを含む名前は \"\" で囲みます）")
+                   .arg(kRosterItems)
+                   .arg(items.size()));
+      continue;
+    }
+    const int number = itemToInt(items.at(0));
+    if (!validStudent(number)) {
+      leaveOut(QStringLiteral("番号「%1」は 0〜%2 の範囲にありません")
+                   .arg(trimBlanks(items.at(0)), QString::number(kMaxStudent)));
+      continue;
+    }
+    RosterEntry entry;
+    entry.number = static_cast<qint16>(number);
+    entry.baseYear = toInt16(items.at(1));
+    entry.item3 = toInt16(items.at(2));
+    entry.item4 = toInt16(items.at(3));
+    entry.name = fixedWidth(items.at(4));
+    entry.status = toInt16(items.at(5));
+    entry.item7 = fixedWidth(items.at(6));
+    entry.item8 = fixedWidth(items.at(7));
+    roster.entries.push_back(std::move(entry));
+  }
+  return roster;
+}
+
+Result<std::vector<RosterFinding>> loadRoster(SharedState& state, QDate today) {
+  auto file = readRosterFile(state.dataRoot + rosterFileName());
   if (!file) return file.error();
 
-  // Read into a fresh copy so a bad line leaves the tables as they were.
   auto roster = std::make_unique<RosterState>();
+  const int schoolYear = schoolYearOf(today, state.schoolYearStartMonth.toInt());
   roster->schoolYear = schoolYear;
   const bool status2Listed = state.rosterStatus2Listed.toInt() == 1;
-  while (!file->atEnd()) {
-    auto items = file->takeLine(kRosterItems, QStringLiteral("名簿"));
-    if (!items) return items.error();
-    const int line = file->line();
-    const auto bad = [&](const QString& what) {
-      return Error{QStringLiteral("%1\n%2 行目: %3").arg(file->path()).arg(line).arg(what)};
-    };
-    const auto number = [&](int index, const char* what, int low, int high) -> Result<qint16> {
-      bool ok = false;
-      const int value = items->at(index).trimmed().toInt(&ok);
-      if (!ok) {
-        return bad(QStringLiteral("%1「%2」が数字ではありません")
-                       .arg(QString::fromUtf8(what), items->at(index)));
-      }
-      if (value < low || value > high) {
-        return bad(QStringLiteral("%1 %2 は %3〜%4 の範囲にありません")
-                       .arg(QString::fromUtf8(what))
-                       .arg(value)
-                       .arg(low)
-                       .arg(high));
-      }
-      return static_cast<qint16>(value);
-    };
-    auto studentNumber = number(0, "番号", 0, kMaxStudent);
-    if (!studentNumber) return studentNumber.error();
-    auto baseYear = number(1, "年度", -32768, 32767);
-    if (!baseYear) return baseYear.error();
-    auto status = number(5, "状態", -32768, 32767);
-    if (!status) return status.error();
-
-    RosterEntry entry;
-    entry.number = *studentNumber;
-    entry.baseYear = *baseYear;
-    entry.item3 = static_cast<qint16>(std::clamp(itemToInt(items->at(2)), -32768, 32767));
-    entry.item4 = static_cast<qint16>(std::clamp(itemToInt(items->at(3)), -32768, 32767));
-    entry.name = fixedWidth(items->at(4));
-    entry.status = *status == 2 && status2Listed ? qint16{0} : *status;
-    entry.item7 = fixedWidth(items->at(6));
-    entry.item8 = fixedWidth(items->at(7));
-
+  for (RosterEntry& entry : file->entries) {
+    if (entry.status == 2 && status2Listed) entry.status = 0;
     roster->rosterNames[entry.number] = entry.name;
     roster->rosterBaseYears[entry.number] = entry.baseYear;
     const QString label = gradeLabel(schoolYear - entry.baseYear - 6);
@@ -79,7 +101,22 @@ Status loadRoster(SharedState& state, QDate today) {
     if (entry.status == 0) roster->roster.push_back(std::move(entry));
   }
   static_cast<RosterState&>(state) = std::move(*roster);
-  return std::nullopt;
+  return std::move(file->findings);
+}
+
+QString rosterFindingsText(const std::vector<RosterFinding>& findings) {
+  if (findings.empty()) return {};
+  constexpr std::size_t kShown = 20;
+  QString text = QStringLiteral("名簿の次の行は使えないため、名前の一覧に入れていません。\n%1")
+                     .arg(findings.front().path);
+  for (std::size_t i = 0; i < findings.size() && i < kShown; ++i) {
+    text +=
+        QStringLiteral("\n%1 行目: %2").arg(QString::number(findings[i].line), findings[i].problem);
+  }
+  if (findings.size() > kShown) {
+    text += QStringLiteral("\nほかに %1 行あります。").arg(findings.size() - kShown);
+  }
+  return text;
 }
 
 int gradeNumber(const SharedState& state, int studentNumber) {

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "core/state/roster_state.h"
 #include "platform/result.h"
 
 #include <QDate>
 #include <QString>
 #include <QStringList>
+
+#include <vector>
 
 namespace tavelo {
 struct SharedState;
@@ -15,8 +18,37 @@ namespace tavelo::storage {
 // The school year of a date: the calendar year, minus 1 before the start month.
 [[nodiscard]] int schoolYearOf(QDate today, int startMonth);
 
-// Reads the roster into the roster tables. An Error names the file and the line.
-[[nodiscard]] Status loadRoster(SharedState& state, QDate today);
+// A roster line that cannot be used, and why. The loader leaves such lines out; a checker of
+// the data folder reports the same findings.
+struct RosterFinding {
+  QString path;
+  int line = 0;     // 1-based line of the file on which the line begins
+  QString problem;  // "番号「6000」は 0〜5000 の範囲にありません"
+  // "<path>\n3 行目: <problem>"
+  [[nodiscard]] QString message() const;
+};
+
+// The roster file as the loader reads it: every usable line with its status as written,
+// and the lines left out.
+struct RosterFile {
+  std::vector<RosterEntry> entries;
+  std::vector<RosterFinding> findings;
+};
+
+// Reads a roster file by the line rules of the roster: eight items a line, numbers by the
+// leading-number rule (an item that forms no number is 0). A line with other than eight
+// items or with a student number outside 0..5000 is left out and reported; blank lines are
+// skipped. An Error only when the file cannot be read.
+[[nodiscard]] Result<RosterFile> readRosterFile(const QString& path);
+
+// Reads the roster into the roster tables, leaving out the lines that cannot be used; the
+// rest of the class works. Returns those lines for the screen to report. An Error (which
+// names the file) when the file cannot be read; the tables are then left as they were.
+[[nodiscard]] Result<std::vector<RosterFinding>> loadRoster(SharedState& state, QDate today);
+
+// One warning for the lines the loader left out: the file, each line and its fault (the
+// first twenty, and how many more). Empty when there are none.
+[[nodiscard]] QString rosterFindingsText(const std::vector<RosterFinding>& findings);
 
 // Grade number of a student: schoolYear - base year - 6 (1 = first year of primary school).
 [[nodiscard]] int gradeNumber(const SharedState& state, int studentNumber);

@@ -21,6 +21,18 @@ QString decodeSjis(const QByteArray& bytes) {
   return decoder.decode(bytes);
 }
 
+bool codePage932Available() {
+  return QStringDecoder(kCodePage932).isValid() && QStringEncoder(kCodePage932).isValid();
+}
+
+Status requireCodePage932(bool available) {
+  if (available) return std::nullopt;
+  return Error{
+      QStringLiteral("文字コード変換（シフトJIS、コードページ 932）が使えません。\n"
+                     "データファイルを読み書きできないため、プログラムを終了します。\n"
+                     "Qt を文字コード変換（ICU）付きで入れ直してください。")};
+}
+
 Result<QString> readSjisFile(const QString& path) {
   QFile file(path);
   if (!file.exists()) {

@@ -12,6 +12,12 @@ namespace tavelo::storage {
 [[nodiscard]] QByteArray encodeSjis(const QString& text);
 [[nodiscard]] QString decodeSjis(const QByteArray& bytes);
 
+// True when this machine can convert code page 932 both ways. Without the converter every
+// file would read as empty text and every record would get a blank site code.
+[[nodiscard]] bool codePage932Available();
+// The start-up check: an Error saying that the converter is missing unless available.
+[[nodiscard]] Status requireCodePage932(bool available);
+
 // Whole-file helpers; errors name the file.
 [[nodiscard]] Result<QString> readSjisFile(const QString& path);
 [[nodiscard]] Status writeSjisFile(const QString& path, const QString& text);

@@ -1,5 +1,6 @@
 #include "storage/text_items.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -113,6 +114,13 @@ QString formatLine(const QStringList& items) {
     formatted.append(formatItem(item));
   }
   return formatted.join(u',') + QStringLiteral("\r\n");
+}
+
+QString rightField(const QString& text, int pad, int width) {
+  const auto blanks = std::clamp<qsizetype>(width - text.size(), 0, pad);
+  QString field(blanks, u' ');
+  field += QStringView(text).right(width - blanks);
+  return field;
 }
 
 QString trimBlanks(const QString& text) {

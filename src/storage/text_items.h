@@ -23,6 +23,9 @@ class TextItemReader {
   std::optional<QString> next();
   // 1-based line on which the last item returned began.
   [[nodiscard]] int line() const { return itemLine_; }
+  // True when the last item returned was ended by a line end or by the end of the text,
+  // not by a comma: it was the last item of its line.
+  [[nodiscard]] bool endedLine() const { return !lastWasComma_; }
 
  private:
   void skipBlanks();
@@ -38,6 +41,11 @@ class TextItemReader {
 [[nodiscard]] QString formatItem(const QString& item);
 // A line of items joined by commas and ended with CR LF.
 [[nodiscard]] QString formatLine(const QStringList& items);
+
+// A fixed-width field of a list line: `pad` half-width blanks and the text, of which the last
+// `width` characters. A number too long for its field loses its leading digits, so that
+// every line keeps its columns.
+[[nodiscard]] QString rightField(const QString& text, int pad, int width);
 
 // Half-width blanks removed from both ends (roster names are blank-padded fields; full-width
 // blanks belong to the name).

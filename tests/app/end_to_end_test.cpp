@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QStringListModel>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -59,10 +60,10 @@ TEST(EndToEnd, AStudentPlaysALevelAndLeavesThroughTheProgramMenu) {
     ASSERT_NE(names, nullptr);
     EXPECT_TRUE(names->isVisible());
     auto* list = child<QListWidget>(names, u"List1"_s);
-    auto* entries = child<QListWidget>(names, u"List3"_s);
+    const QStringList entries = child<QStringListModel>(names, u"List3"_s)->stringList();
     int row = -1;
-    for (int i = 0; i < entries->count(); ++i) {
-      if (roster_menu::studentOfEntry(entries->item(i)->text()) == 1) row = i + 1;
+    for (int i = 0; i < entries.size(); ++i) {
+      if (roster_menu::studentOfEntry(entries.at(i)) == 1) row = i + 1;
     }
     ASSERT_GT(row, 0);
     list->scrollToItem(list->item(row));

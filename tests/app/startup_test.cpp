@@ -4,6 +4,7 @@
 #include "demo/demo_installation.h"
 #include "fakes.h"
 #include "storage/file_names.h"
+#include "storage/sjis.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -98,6 +99,22 @@ TEST_F(Startup, AMissingFileStopsWithAMessageAndAFailureStatus) {
   EXPECT_EQ(app.nameSelection(), nullptr);
   ASSERT_EQ(fakes.dialogs.messages.size(), 1U);
   EXPECT_TRUE(fakes.dialogs.messages[0].text.contains(configFile));
+}
+
+// Without the converter every file would read as empty text: start-up reads nothing,
+// says why and ends with a failure status.
+TEST_F(Startup, WithoutTheCodePage932ConverterStartUpSaysSoAndEnds) {
+  EXPECT_TRUE(storage::codePage932Available());  // this machine has it
+  Application app(fakes.services, demo::demoLayout(dir.path()).programFolder);
+  app.codePage932Available = [] { return false; };
+  app.start();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return app.handedOver(); }, 2000));
+  EXPECT_EQ(app.failureStatus(), 1);
+  EXPECT_EQ(app.nameSelection(), nullptr);
+  EXPECT_TRUE(app.state().dataRoot.isEmpty());  // nothing was read
+  ASSERT_EQ(fakes.dialogs.messages.size(), 1U);
+  EXPECT_EQ(fakes.dialogs.messages[0].kind, QStringLiteral("critical"));
+  EXPECT_TRUE(fakes.dialogs.messages[0].text.contains(QStringLiteral("コードページ 932")));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "hub/seisekitime1.h"
 #include "storage/configuration.h"
 #include "storage/file_names.h"
+#include "storage/sjis.h"
 
 #include <QApplication>
 #include <QFile>
@@ -66,6 +67,16 @@ TEST_F(Worksheets, AFaultInTheInstallationGetsTheProgramsMessage) {
   EXPECT_EQ(program.printSettings(), nullptr);
   EXPECT_EQ(fakes.dialogs.messages[0].title, u"Tavelo 起動エラー"_s);
   EXPECT_EQ(fakes.dialogs.messages[0].text, failure->message);
+}
+
+TEST_F(Worksheets, WithoutTheCodePage932ConverterTheProgramSaysSoAndEnds) {
+  WorksheetProgram program(fakes.services, layout.programFolder);
+  program.codePage932Available = [] { return false; };
+  program.start();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !fakes.dialogs.messages.empty(); }, 2000));
+  EXPECT_EQ(program.failureStatus(), 1);
+  EXPECT_EQ(program.printSettings(), nullptr);
+  EXPECT_EQ(fakes.dialogs.messages[0].text, storage::requireCodePage932(false)->message);
 }
 
 TEST_F(Worksheets, TheHubOffersPrintingToTeachersOnlyWhileTheSwitchIsOne) {

@@ -6,6 +6,7 @@
 #include "drill/game_screen.h"
 #include "fakes.h"
 #include "hub/seisekitime1.h"
+#include "platform/termination.h"
 #include "storage/configuration.h"
 #include "storage/results_file.h"
 
@@ -18,6 +19,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 #include "windows.h"
 
@@ -82,6 +85,51 @@ TEST(DrillInTheApplication, AHubStartedDrillRunsToTheCompletionScreenAndBackToTh
   EXPECT_EQ(record.student, 7);
   EXPECT_EQ(record.level, 1);
   EXPECT_EQ(record.drillTime, 30);
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    delete window;
+  }
+}
+
+// SIGTERM in the middle of a drill, handled as the program's main does: the drill is given
+// up, nothing is recorded and every window closes.
+TEST(DrillInTheApplication, ASignalToEndGivesUpTheDrillUnrecorded) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  testing::FakeServices fakes;
+  ASSERT_FALSE(demo::createDemoInstallation(dir.path(), {}, fakes.clock.now().date()));
+  const demo::DemoLayout layout = demo::demoLayout(dir.path());
+  {
+    Application app(fakes.services, layout.programFolder);
+    platform::TerminationSignals termination;
+    termination.onSignal = [&app](int) { app.endProgram(0); };
+    SharedState& state = app.state();
+    ASSERT_FALSE(storage::loadConfiguration(state, layout.programFolder));
+    buildLevelCatalogue(state);
+    state.studentIndex = 7;
+    state.studentName = QStringLiteral("木村　みお");
+    app.showLevelHub();
+    visibleWindow<seisekitime1>()->Command4_Click(1);
+    const QPointer<drill::MainFrm> game = visibleWindow<drill::MainFrm>();
+    ASSERT_NE(game, nullptr);
+    // Two questions answered, then the signal.
+    for (int question = 0; question < 2; ++question) {
+      const drill::SlotOrder order = game->slotOrder();
+      for (int k = 1; k <= game->picturesPerQuestion(); ++k) {
+        fakes.clock.advanceMs(1000);
+        QTest::mouseClick(game->findChild<QLabel*>(
+                              QStringLiteral("Image1_%1").arg(order[static_cast<std::size_t>(k)])),
+                          Qt::LeftButton);
+      }
+    }
+    ASSERT_EQ(::raise(SIGTERM), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return game == nullptr || !game->isVisible(); }, 2000));
+    EXPECT_EQ(app.exitStatus(), 0);
+    EXPECT_EQ(visibleWindow<QWidget>(), nullptr);
+    EXPECT_TRUE(fakes.dialogs.messages.empty());
+  }
+  QFile results(layout.programDataFolder + QStringLiteral("成績累積データ.dat"));
+  ASSERT_TRUE(results.open(QIODevice::ReadOnly));
+  EXPECT_EQ(results.size(), 0);
   for (QWidget* window : QApplication::topLevelWidgets()) {
     delete window;
   }

@@ -1,6 +1,8 @@
 #include "core/geometry.h"
 #include "drill_fixture.h"
 
+#include <QDir>
+#include <QFontMetrics>
 #include <QScreen>
 
 namespace tavelo::testing {
@@ -56,7 +58,7 @@ TEST_F(CompletionScreen, ShowsTheDrillsTimePointsAndTries) {
       {60, 1.0F, 0, "獲得ポイント：55点×1→55点", "今の成績：0秒"},
       {60, 1.2F, 119, "獲得ポイント：4点×1.2→4点", "今の成績：119秒"},
       {60, 1.0F, 600, "獲得ポイント：0点×1→0点", "今の成績：600秒"},
-      {60, 1.0F, 99999, "獲得ポイント：0点×1→0点", "今の成績：記録なし"},
+      {60, 1.0F, 99999, "獲得ポイント：0点×1→0点", "記録なし"},
   };
   addRecord(1, 50);
   addRecord(2, 50);
@@ -361,6 +363,55 @@ TEST_F(CompletionScreen, AgainStartsAnotherDrillOnTheSameLevel) {
   EXPECT_EQ(navigator.game->picturesPerQuestion(), 6);
   // The new game screen has closed the waiting screen.
   EXPECT_FALSE(waiting.isShown());
+}
+
+// The drill was recorded, then the results file became unreadable (here: a folder took its
+// place) before the screen could count it.
+TEST_F(CompletionScreen, AnUnreadableResultsFileShowsOneMessageAndEndsTheProgram) {
+  state.levelIndex = 1;
+  state.drillTime = 40;
+  state.timedOut = 0;
+  ASSERT_FALSE(storage::recordDrillResult(state, fakes.services));
+  const QString path = storage::resultsFilePath(state);
+  ASSERT_TRUE(QFile::remove(path));
+  ASSERT_TRUE(QDir().mkpath(path));
+  fakes.sound.played.clear();
+  waiting.show();
+  auto* screen = new FrmSyuuryou(state, fakes.services, navigator, waiting, true);
+  screen->show();
+  screen->activate();
+  ASSERT_EQ(fakes.dialogs.messages.size(), 1U);
+  EXPECT_EQ(fakes.dialogs.messages[0].kind, QStringLiteral("critical"));
+  EXPECT_TRUE(fakes.dialogs.messages[0].text.contains(path));
+  EXPECT_EQ(navigator.endedWith, 1);
+  EXPECT_TRUE(fakes.sound.played.isEmpty());
+  EXPECT_FALSE(child<QTimer>(screen, QStringLiteral("Timer1"))->isActive());
+  EXPECT_FALSE(shown(screen, "Label20"));
+  EXPECT_FALSE(waiting.isShown());
+  delete screen;
+}
+
+// A 20-character name is cut to fit the game screen's header and the completion screen,
+// and shown whole as the tooltip.
+TEST_F(CompletionScreen, LongNamesFitTheirLabels) {
+  const QString name = QStringLiteral("寿限無寿限無五劫の擦り切れ海砂利水魚の水");
+  state.studentName = name;
+  state.siteName = QStringLiteral("とても長い名前の学習教室みどりが丘本校");
+  drill::MainFrm* game = start(1);
+  ASSERT_NE(game, nullptr);
+  FrmSyuuryou* done = finish(1, 40);
+  const std::pair<QLabel*, QString> labels[] = {
+      {child<QLabel>(game, QStringLiteral("sLabel7")), name},
+      {child<QLabel>(game, QStringLiteral("sLabel14")), state.siteName},
+      {child<QLabel>(done, QStringLiteral("Label17")), name}};
+  for (const auto& [label, whole] : labels) {
+    EXPECT_EQ(label->toolTip(), whole) << label->objectName().toStdString();
+    EXPECT_TRUE(label->text().endsWith(u'…')) << label->objectName().toStdString();
+    EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()),
+              label->contentsRect().width())
+        << label->objectName().toStdString();
+  }
+  delete done;
 }
 
 TEST_F(CompletionScreen, ClosingTheWindowGoesBackToTheHub) {

@@ -103,7 +103,7 @@ TEST(DrillRules, PointsTextShowsTheFactorInItsShortestForm) {
   EXPECT_EQ(pointsText(30, 60, 1.0F), QStringLiteral("獲得ポイント：11点×1→11点"));
   EXPECT_EQ(pointsText(30, 60, 1.5F), QStringLiteral("獲得ポイント：11点×1.5→16点"));
   EXPECT_EQ(timeText(30), QStringLiteral("今の成績：30秒"));
-  EXPECT_EQ(timeText(99998), QStringLiteral("今の成績：記録なし"));
+  EXPECT_EQ(timeText(99998), QStringLiteral("記録なし"));
   EXPECT_EQ(timeText(99997), QStringLiteral("今の成績：99997秒"));
 }
 

@@ -249,6 +249,19 @@ TEST_F(GameScreen, HeaderShowsWhoPlaysAndTheirTriesOfTheDay) {
   EXPECT_EQ(text(screen, "sLabel13"), QStringLiteral("13"));
 }
 
+// The name was confirmed at 10:00:00.6 (rounded: 10:00:01); the drill starts 0.1 s later.
+TEST_F(GameScreen, ADrillStartedInTheSecondOfTheNameShowsNoMinutes) {
+  fakes.clock.set(QDateTime(fakes.clock.now().date(), QTime(10, 0, 0, 600)));
+  state.studentStartSeconds = platform::secondsSinceMidnight(fakes.clock.now().time());
+  fakes.clock.advanceMs(100);
+  MainFrm* screen = start(1);
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(text(screen, "sLabel13"), QStringLiteral("0"));
+  fakes.clock.advanceMs(60'400);
+  screen->minutesTick();
+  EXPECT_EQ(text(screen, "sLabel13"), QStringLiteral("1"));
+}
+
 TEST_F(GameScreen, APracticeLevelHeaderShowsDashesAndALongTitleSmallerType) {
   state.programTitle = QStringLiteral("0123456789");
   state.levelIndex = 7;
@@ -380,7 +393,7 @@ TEST_F(GameScreen, ReachingTheTimeLimitEndsTheDrillAsTimedOut) {
 
   drill::FrmSyuuryou* done = completionScreen();
   ASSERT_NE(done, nullptr);
-  EXPECT_EQ(text(done, "Label18"), QStringLiteral("今の成績：記録なし"));
+  EXPECT_EQ(text(done, "Label18"), QStringLiteral("記録なし"));
   EXPECT_EQ(text(done, "Label19"), QStringLiteral("獲得ポイント：0点×1→0点"));
   EXPECT_EQ(text(done, "Label20"), QStringLiteral("時間切れ"));
   EXPECT_TRUE(child(done, QStringLiteral("Label20"))->isVisible());
@@ -400,21 +413,56 @@ TEST_F(GameScreen, ALevelWithoutAMinimumTimeHasNoTimeLimit) {
   EXPECT_TRUE(records().empty());
 }
 
-TEST_F(GameScreen, AClockTickAtTheLimitWhileTheLastAnswerEndsTheDrillChangesNothing) {
-  MainFrm* screen = start(5);  // minimum 120 s: the limit is 600 s
-  ASSERT_NE(screen, nullptr);
-  answer(screen, 100);
-  answer(screen, 100);
-  // The last answer comes just after the limit, before the clock has ticked; the tick
-  // then arrives while the drill end lets events run.
-  fakes.clock.advanceMs(600'000);
-  QTimer::singleShot(0, screen, [screen] { screen->clockTick(); });
-  answer(screen, 0);
-  EXPECT_EQ(state.timedOut, 0);
-  const auto saved = records();
-  ASSERT_EQ(saved.size(), 1U);
-  EXPECT_EQ(saved[0].drillTime, 602);
-  ASSERT_NE(completionScreen(), nullptr);
+// The last answer comes before the clock has ticked at or past the limit; a tick that
+// arrives while the drill end lets events run changes nothing.
+TEST_F(GameScreen, ALastAnswerAtOrPastTheTimeLimitIsATimeOut) {
+  struct Case {
+    int waitMs;  // before the last answer; the first two answers take 1.6 s
+    bool tickDuringEnd;
+    qint32 recorded;
+  };
+  const Case cases[] = {
+      {597'400, false, 599},    // 599 s: in time
+      {597'800, true, 599},     // 599.4 s rounds to 599
+      {597'900, false, 99999},  // 599.5 s rounds to 600: the limit
+      {598'400, false, 99999},  // 600 s
+      {600'000, true, 99999},   // 602 s
+  };
+  for (const Case& c : cases) {
+    const std::size_t before = records().size();
+    MainFrm* screen = start(5);  // minimum 120 s: the limit is 600 s
+    ASSERT_NE(screen, nullptr);
+    answer(screen, 100);
+    answer(screen, 100);
+    fakes.clock.advanceMs(c.waitMs);
+    if (c.tickDuringEnd) {
+      QTimer::singleShot(0, screen, [screen] { screen->clockTick(); });
+    }
+    bool coverSeen = false;
+    const QPointer<MainFrm> game(screen);
+    fakes.events.onWait = [&] {
+      if (game != nullptr && !coverSeen) {
+        coverSeen = true;
+        EXPECT_EQ(child(game, QStringLiteral("lblsss2"))->isVisible(), c.recorded == 99999);
+        EXPECT_EQ(child(game, QStringLiteral("lblsss1"))->isVisible(), c.recorded != 99999);
+      }
+    };
+    answer(screen, 0);
+    fakes.events.onWait = nullptr;
+    EXPECT_TRUE(coverSeen) << c.waitMs;
+    EXPECT_EQ(state.timedOut, c.recorded == 99999 ? 1 : 0) << c.waitMs;
+    const auto saved = records();
+    ASSERT_EQ(saved.size(), before + 1) << c.waitMs;
+    EXPECT_EQ(saved.back().drillTime, c.recorded) << c.waitMs;
+    drill::FrmSyuuryou* done = completionScreen();
+    ASSERT_NE(done, nullptr);
+    EXPECT_EQ(text(done, "Label18"),
+              c.recorded == 99999 ? QStringLiteral("記録なし") : QStringLiteral("今の成績：599秒"));
+    if (c.recorded == 99999) {
+      EXPECT_EQ(text(done, "Label20"), QStringLiteral("時間切れ"));
+    }
+    delete done;
+  }
 }
 
 // The wall clock passes midnight during the drill: drill time comes from the monotonic
@@ -466,7 +514,7 @@ TEST_F(GameScreen, TheTimeLimitComesAfterMidnightToo) {
   EXPECT_EQ(saved[0].drillTime, 99999);
   EXPECT_EQ(saved[0].date, platform::daySerial(day.addDays(1)));
   ASSERT_NE(completionScreen(), nullptr);
-  EXPECT_EQ(text(completionScreen(), "Label18"), QStringLiteral("今の成績：記録なし"));
+  EXPECT_EQ(text(completionScreen(), "Label18"), QStringLiteral("記録なし"));
 }
 
 TEST_F(GameScreen, ASecondDrillEndRecordsNothingMore) {

@@ -112,6 +112,11 @@ TEST_F(DataPanel, ThePasswordFieldReceivesEveryKeyAndTheShortcutsWaitOutside) {
   EXPECT_EQ(password()->displayText(), u"******"_s);
   EXPECT_EQ(editors.gameShown, 0);
   EXPECT_EQ(editors.nameSelectionShown, 0);
+  // A key that reaches the panel around the field while the field has the focus (one the
+  // field passes on) is not a shortcut either.
+  QTest::keyClick(panel(), Qt::Key_0);
+  QTest::keyClick(hub, Qt::Key_0);
+  EXPECT_EQ(editors.nameSelectionShown, 0);
   QTest::keyClick(password(), Qt::Key_Backspace);
   QTest::keyClick(password(), Qt::Key_Backspace);
   QTest::keyClick(find<QPushButton>(u"Command10_1"_s), Qt::Key_1);  // not a text field

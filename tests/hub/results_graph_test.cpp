@@ -163,7 +163,7 @@ class GraphPanelTest : public testing::DemoFixture {
   void SetUp() override {
     DemoFixture::SetUp();
     buildLevelCatalogue(*state);
-    ASSERT_FALSE(storage::loadRoster(*state, QDate(2026, 12, 10)).has_value());
+    ASSERT_TRUE(storage::loadRoster(*state, QDate(2026, 12, 10)).ok());
     state->studentIndex = 1;
     state->studentName = state->rosterNames[1];
     state->gradeFilter = u"全学年"_s;

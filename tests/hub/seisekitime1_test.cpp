@@ -5,6 +5,7 @@
 #include "storage/roster.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -49,9 +50,7 @@ class LevelHub : public testing::DemoFixture {
     return child;
   }
   // The group of the lists, as name selection loads it.
-  void loadRoster() const {
-    ASSERT_FALSE(storage::loadRoster(*state, QDate(2026, 12, 10)).has_value());
-  }
+  void loadRoster() const { ASSERT_TRUE(storage::loadRoster(*state, QDate(2026, 12, 10)).ok()); }
   QString text(const QString& label) const { return find<QLabel>(label)->text(); }
   QPushButton* start(int level) const { return find<QPushButton>(u"Command4_%1"_s.arg(level)); }
   std::vector<int> openLevels() const {
@@ -237,6 +236,42 @@ TEST_F(LevelHub, TheGradeFilterAndTheCurrentStudentsLine) {
   EXPECT_EQ(lines(list1).mid(0, 2),
             (QStringList{u"1Ⅱ中村　あお  5/    5"_s, u"2Ⅱ佐野　みお  0/    0"_s}));
   EXPECT_EQ(list1->count(), 5);
+  // Only name selection sets the shared filter; the hub keeps its own across activations.
+  EXPECT_EQ(state->gradeFilter, u"全学年"_s);
+  hub->activate();
+  EXPECT_EQ(combo1->currentText(), u"中２"_s);
+  EXPECT_EQ(list1->count(), 5);
+}
+
+// A name of 20 full-width characters and a long site name: each label shows what fits,
+// ending in "…", and carries the whole text as its tooltip.
+TEST_F(LevelHub, LongNamesAreCutToTheirLabelsAndShownWholeAsTooltips) {
+  const QString name = u"寿限無寿限無五劫の擦り切れ海砂利水魚の水"_s;
+  ASSERT_EQ(name.size(), 20);
+  state->studentName = name;
+  state->siteName = u"とても長い名前の学習教室みどりが丘本校"_s;
+  open();
+  const std::pair<const char*, QString> labels[] = {{"Label12", u"小１ "_s + name},
+                                                    {"Label13", state->siteName + u":1"_s}};
+  for (const auto& [objectName, whole] : labels) {
+    auto* label = find<QLabel>(QString::fromLatin1(objectName));
+    EXPECT_EQ(label->toolTip(), whole) << objectName;
+    EXPECT_TRUE(label->text().endsWith(u'…')) << objectName;
+    EXPECT_TRUE(whole.startsWith(label->text().chopped(1))) << objectName;
+    EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()),
+              label->contentsRect().width())
+        << objectName;
+  }
+  // A label that grows shows more of the name.
+  auto* label12 = find<QLabel>(u"Label12"_s);
+  const QString cut = label12->text();
+  label12->resize(label12->width() * 2, label12->height());
+  EXPECT_GT(label12->text().size(), cut.size());
+  // A short name is shown whole.
+  state->studentName = u"青木　さくら"_s.leftJustified(20, u' ');
+  open();
+  EXPECT_EQ(text(u"Label12"_s), u"小１ 青木　さくら"_s);
+  EXPECT_EQ(find<QLabel>(u"Label12"_s)->toolTip(), u"小１ 青木　さくら"_s);
 }
 
 TEST_F(LevelHub, KeyboardShortcuts) {

@@ -18,6 +18,31 @@ TEST(Calendar, TimeOfDayAsFractionRoundTrips) {
   EXPECT_EQ(secondsSinceMidnight(QTime(0, 1, 2, 600)), 63);
 }
 
+// The start is rounded to the nearest second, the time now is not: within the second in
+// which the name was confirmed the minutes are 0, never 1439.
+TEST(Calendar, MinutesSinceTheStudentStarted) {
+  struct Case {
+    QTime start;
+    QTime now;
+    int minutes;
+  };
+  const Case cases[] = {
+      {QTime(10, 0, 0, 600), QTime(10, 0, 0, 700), 0},      // start rounded up to 10:00:01
+      {QTime(10, 0, 0), QTime(10, 0, 59, 999), 0},          //
+      {QTime(10, 0, 0), QTime(10, 1, 0), 1},                //
+      {QTime(10, 0, 0), QTime(10, 12, 30), 12},             //
+      {QTime(23, 55, 0), QTime(0, 5, 0), 10},               // across midnight
+      {QTime(23, 59, 59, 700), QTime(23, 59, 59, 800), 0},  // start rounded to 00:00:00
+      {QTime(23, 59, 59, 700), QTime(0, 1, 0), 1},          //
+      {QTime(8, 0, 0), QTime(20, 0, 0), 720},               //
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(minutesSince(secondsSinceMidnight(c.start), c.now), c.minutes)
+        << c.start.toString("hh:mm:ss.zzz").toStdString() << " "
+        << c.now.toString("hh:mm:ss.zzz").toStdString();
+  }
+}
+
 TEST(Calendar, EraDateText) {
   struct Case {
     QDate date;

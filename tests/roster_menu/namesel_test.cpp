@@ -4,6 +4,7 @@
 #include "storage/file_names.h"
 #include "storage/sjis.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -11,8 +12,11 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStringListModel>
 #include <QTest>
 #include <QTimer>
+
+#include <functional>
 
 namespace tavelo {
 namespace {
@@ -39,9 +43,9 @@ class NameSelection : public testing::DemoFixture {
   QString label1() const { return find<QLabel>(u"Label1"_s)->text(); }
   // The line of List1 that belongs to a student (through the hidden List3).
   int rowOf(int student) const {
-    auto* list3 = find<QListWidget>(u"List3"_s);
-    for (int i = 0; i < list3->count(); ++i) {
-      if (roster_menu::studentOfEntry(list3->item(i)->text()) == student) return i + 1;
+    const QStringList entries = find<QStringListModel>(u"List3"_s)->stringList();
+    for (int i = 0; i < entries.size(); ++i) {
+      if (roster_menu::studentOfEntry(entries.at(i)) == student) return i + 1;
     }
     return -1;
   }
@@ -223,16 +227,18 @@ TEST_F(NameSelection, ProgramMenuStartsWithTheArgument001AndEnds) {
   EXPECT_EQ(navigator.endStatus, 0);
 }
 
-TEST_F(NameSelection, AProgramMenuThatCannotStartIsReportedAndTheScreenStays) {
+TEST_F(NameSelection, AProgramMenuThatCannotStartIsReportedAndTheProgramEnds) {
   fakes.launcher.fail = true;
   load();
   QTest::keyClick(list1(), Qt::Key_0);
-  EXPECT_EQ(navigator.endStatus, -1);
   ASSERT_EQ(fakes.dialogs.messages.size(), 1U);
+  EXPECT_EQ(fakes.dialogs.messages[0].kind, u"warning"_s);
   EXPECT_TRUE(
       fakes.dialogs.messages[0].text.contains(layout.root + u"/起動/プログラムメニューc.exe"_s));
-  EXPECT_TRUE(screen->isVisible());
-  EXPECT_FALSE(find<QPushButton>(u"Command7"_s)->isHidden());
+  EXPECT_EQ(navigator.endStatus, 1);
+  // A second "0" while the program ends starts nothing more.
+  QTest::keyClick(list1(), Qt::Key_0);
+  EXPECT_EQ(fakes.dialogs.messages.size(), 1U);
 }
 
 TEST_F(NameSelection, TheVersionScreenOpensAndActivationStartsAfresh) {
@@ -256,17 +262,13 @@ TEST_F(NameSelection, TheVersionScreenOpensAndActivationStartsAfresh) {
   EXPECT_EQ(hubUnloads, 2);
 }
 
-TEST_F(NameSelection, ABadRosterLineIsShownAndEndsTheProgram) {
-  QFile roster(state->dataRoot + storage::rosterFileName());
-  ASSERT_TRUE(roster.open(QIODevice::Append));
-  roster.write(storage::encodeSjis(u"abc,2000,0,0,名前,0,,\r\n"_s));
-  roster.close();
+TEST_F(NameSelection, AMissingRosterIsShownAndEndsTheProgram) {
+  ASSERT_TRUE(QFile::remove(state->dataRoot + storage::rosterFileName()));
   load();
   EXPECT_EQ(navigator.endStatus, 1);
   ASSERT_EQ(fakes.dialogs.messages.size(), 1U);
   EXPECT_EQ(fakes.dialogs.messages[0].kind, u"critical"_s);
   EXPECT_TRUE(fakes.dialogs.messages[0].text.contains(storage::rosterFileName()));
-  EXPECT_TRUE(fakes.dialogs.messages[0].text.contains(u"45"_s));  // the line
 }
 
 TEST_F(NameSelection, AnUnreadableResultsFileEndsTheProgram) {
@@ -276,6 +278,72 @@ TEST_F(NameSelection, AnUnreadableResultsFileEndsTheProgram) {
   ASSERT_EQ(fakes.dialogs.messages.size(), 1U);
   EXPECT_EQ(fakes.dialogs.messages[0].kind, u"critical"_s);
   EXPECT_TRUE(fakes.dialogs.messages[0].text.contains(storage::resultsFileName()));
+}
+
+TEST_F(NameSelection, ARosterLineThatCannotBeUsedIsReportedOnceAndTheClassWorks) {
+  // The demo roster and one more line, whose number the tables cannot hold.
+  const QString path = layout.dataRoot + storage::rosterFileName();
+  QFile roster(path);
+  ASSERT_TRUE(roster.open(QIODevice::ReadWrite));
+  const QByteArray bytes = roster.readAll();
+  ASSERT_TRUE(bytes.endsWith("\r\n"));
+  const auto badLine = bytes.count('\n') + 1;
+  roster.write(storage::encodeSjis(u"6001,2018,0,0,範囲　外,0,,\r\n"_s));
+  roster.close();
+
+  load();
+  ASSERT_EQ(fakes.dialogs.messages.size(), 1U);
+  EXPECT_EQ(fakes.dialogs.messages[0].kind, u"warning"_s);
+  const QString& text = fakes.dialogs.messages[0].text;
+  EXPECT_TRUE(text.contains(path)) << text.toStdString();
+  EXPECT_TRUE(text.contains(u"%1 行目: 番号「6001」"_s.arg(badLine))) << text.toStdString();
+  EXPECT_EQ(navigator.endStatus, -1);
+  EXPECT_EQ(list1()->count(), 44);
+
+  // Other modes and a new name selection rebuild the list without repeating the warning.
+  QTest::mouseClick(find<QRadioButton>(u"Option1_0"_s), Qt::LeftButton);
+  delete screen;
+  load();
+  EXPECT_EQ(fakes.dialogs.messages.size(), 1U);
+  EXPECT_EQ(list1()->count(), 44);
+}
+
+// The helper lists behind List1 hold data that nobody sees: screen readers announce none of
+// their lines (a hidden list widget still offers its lines as showing), and every control
+// that is announced is really on screen.
+TEST_F(NameSelection, TheHiddenHelperListsAreNotAnnounced) {
+  load();
+  QAccessibleInterface* form = QAccessible::queryAccessibleInterface(screen);
+  ASSERT_NE(form, nullptr);
+  std::vector<QObject*> announced;
+  QStringList announcedTexts;
+  // Walks the whole tree, hidden branches too, collecting what is reported as showing.
+  std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* node) {
+    for (int i = 0; i < node->childCount(); ++i) {
+      QAccessibleInterface* child = node->child(i);
+      if (child == nullptr) continue;
+      if (!child->state().invisible) {
+        if (auto* widget = qobject_cast<QWidget*>(child->object())) {
+          EXPECT_TRUE(widget->isVisible()) << widget->objectName().toStdString();
+        }
+        announced.push_back(child->object());
+        announcedTexts.append(child->text(QAccessible::Name));
+      }
+      walk(child);
+    }
+  };
+  walk(form);
+  const QStringList keys = find<QStringListModel>(u"List2"_s)->stringList();
+  const QStringList entries = find<QStringListModel>(u"List3"_s)->stringList();
+  EXPECT_EQ(keys.size(), 43);
+  EXPECT_EQ(entries.size(), 43);
+  EXPECT_EQ(find<QStringListModel>(u"List4"_s)->rowCount(), 0);
+  EXPECT_EQ(std::count(announced.begin(), announced.end(), list1()), 1);
+  EXPECT_FALSE(find<QLabel>(u"Label2"_s)->isVisible());
+  // No line of the hidden lists reaches a screen reader.
+  for (const QString& text : announcedTexts) {
+    EXPECT_FALSE(keys.contains(text) || entries.contains(text)) << text.toStdString();
+  }
 }
 
 TEST_F(NameSelection, ARecordOutOfRangeIsReportedOnce) {

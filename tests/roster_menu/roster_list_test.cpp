@@ -30,7 +30,8 @@ class RosterListing : public ::testing::Test {
     state->totalPoints(1, 1) = 80;
     state->completedCount(1, 3) = 1;
     state->totalPoints(1, 3) = 7;
-    // The teacher: more points than the seven-character field holds.
+    // The teacher: more points than the seven-character field holds; the field keeps its
+    // last seven digits, so the line keeps its columns.
     state->completedCount(5, 2) = 3;
     state->totalPoints(5, 2) = 12345678;
   }
@@ -60,7 +61,7 @@ TEST_F(RosterListing, TheFourDisplayModesOrderedByAge) {
       {kPointsTodayAndSoFar,
        {u"幼3 野口　ひかり  　/       "_s, u"小1 青木　はると  30/     87"_s,
         u"小1 長い名前のせ  　/       "_s, u"小1 上野　そうた  　/       "_s,
-        u"中1 石田　ゆい　  　/       "_s, u"大+ 先生　　　　  　/12345678"_s}},
+        u"中1 石田　ゆい　  　/       "_s, u"大+ 先生　　　　  　/2345678"_s}},
       {kTodayPointsAndDrills,
        {u"幼3 野口　ひかり　　  　/     "_s, u"小1 青木　はると  30/  2回"_s,
         u"小1 長い名前のせ  　/     "_s, u"小1 上野　そうた  　/     "_s,
@@ -68,7 +69,7 @@ TEST_F(RosterListing, TheFourDisplayModesOrderedByAge) {
       {kSoFarPointsAndDrills,
        {u"幼3 野口　ひかり　　       /     　"_s, u"小1 青木　はると     87/    6回"_s,
         u"小1 長い名前のせ       /     　"_s, u"小1 上野　そうた       /     　"_s,
-        u"中1 石田　ゆい　       /     　"_s, u"大+ 先生　　　　12345678/    3回"_s}},
+        u"中1 石田　ゆい　       /     　"_s, u"大+ 先生　　　　2345678/    3回"_s}},
   };
   for (const ModeCase& c : cases) {
     const auto listing = buildRosterListing(*state, c.mode, u"全学年"_s);
@@ -147,6 +148,33 @@ TEST(RosterFigures, BlanksAndWidths) {
   EXPECT_EQ(some.todayPoints, u"1234"_s);
   EXPECT_EQ(some.drillsSoFar, u"64000回"_s);  // no 16-bit overflow in the sum
   EXPECT_EQ(some.pointsSoFar, u"      5"_s);
+  // A number too long for its field keeps its last digits, so the columns stay aligned.
+  struct TooLong {
+    float todayDrills;
+    int todayPoints;
+    int drillsSoFar;
+    int pointsSoFar;
+    const char* texts[4];
+  };
+  const TooLong tooLong[] = {
+      {999, 9999, 99999, 9999999, {"999回", "9999", "99999回", "9999999"}},
+      {1234, 12345, 123456, 12345678, {"234回", "2345", "23456回", "2345678"}},
+  };
+  for (const TooLong& t : tooLong) {
+    auto big = std::make_unique<SharedState>();
+    big->todayCount(9, 1) = t.todayDrills;
+    big->todayPoints(9, 1) = t.todayPoints;
+    // A level holds at most 32767 drills: the sum is spread over several.
+    for (int level = 1, left = t.drillsSoFar; left > 0; ++level, left -= 30000) {
+      big->completedCount(9, level) = static_cast<qint16>(std::min(left, 30000));
+    }
+    big->totalPoints(9, 1) = t.pointsSoFar;
+    const StudentFigures f = studentFigures(*big, 9);
+    EXPECT_EQ(f.todayDrills, QString::fromUtf8(t.texts[0]));
+    EXPECT_EQ(f.todayPoints, QString::fromUtf8(t.texts[1]));
+    EXPECT_EQ(f.drillsSoFar, QString::fromUtf8(t.texts[2]));
+    EXPECT_EQ(f.pointsSoFar, QString::fromUtf8(t.texts[3]));
+  }
   EXPECT_EQ(nameColumnWidth(kPointsTodayAndSoFar, 0), 9);
   EXPECT_EQ(nameColumnWidth(kDrillsTodayAndSoFar, 0), 11);
   EXPECT_EQ(nameColumnWidth(kSoFarPointsAndDrills, -3), 11);

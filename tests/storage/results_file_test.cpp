@@ -2,10 +2,12 @@
 
 #include "platform/calendar.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <set>
@@ -93,14 +95,43 @@ TEST_F(Results, MissingFileIsCreatedEmpty) {
   EXPECT_EQ(fakes.events.waitedMs, 0);
 }
 
-TEST_F(Results, MissingFolderFailsAfterFourTriesWithAMessage) {
+TEST_F(Results, MissingFolderFailsAfterFourWaitsWithAMessage) {
   state->programDataFolder = dir.path() + QStringLiteral("/nowhere/");
   const Status status = loadResults(*state, fakes.services);
   ASSERT_TRUE(status.has_value());
-  EXPECT_TRUE(status->message.startsWith(QStringLiteral("ファイルがありません")));
+  // The message, the stage that failed, the system's description and its error number.
+  EXPECT_TRUE(status->message.startsWith(QStringLiteral("ファイルがありません\n段階 3 / ")));
+  EXPECT_TRUE(status->message.contains(QString::fromLocal8Bit(std::strerror(ENOENT))));
+  EXPECT_TRUE(status->message.contains(QStringLiteral("エラー番号 %1").arg(ENOENT)));
   EXPECT_TRUE(status->message.contains(path()));
-  EXPECT_EQ(fakes.events.waitedMs, 3 * 5000);
+  EXPECT_EQ(fakes.events.waitedMs, 4 * 5000);
   EXPECT_TRUE(appendResult(*state, fakes.services).has_value());
+}
+
+TEST_F(Results, AFolderThatComesBackDuringTheWaitsIsUsed) {
+  state->programDataFolder = dir.path() + QStringLiteral("/later/");
+  int waits = 0;
+  fakes.events.onWait = [&] {
+    if (++waits == 3) QDir().mkpath(state->programDataFolder);
+  };
+  ASSERT_FALSE(loadResults(*state, fakes.services).has_value());
+  EXPECT_EQ(fakes.events.waitedMs, 3 * 5000);
+  EXPECT_TRUE(QFile::exists(path()));
+}
+
+TEST_F(Results, TheTimeOfDayIsTheWholeSecondOfTheAppend) {
+  const QTime cases[] = {QTime(18, 0, 0, 999), QTime(9, 30, 15, 500), QTime(23, 59, 59, 999),
+                         QTime(0, 0, 0, 1)};
+  state->drillTime = 42;
+  for (const QTime& now : cases) {
+    fakes.clock.set(QDateTime(QDate(2026, 12, 10), now));
+    ASSERT_FALSE(appendResult(*state, fakes.services).has_value());
+    const QByteArray bytes = fileBytes();
+    const ResultRecord r = decodeRecord(bytes.constData() + bytes.size() - kRecordSize);
+    const int second = now.hour() * 3600 + now.minute() * 60 + now.second();
+    EXPECT_EQ(r.timeOfDay, second / 86400.0) << now.toString().toStdString();
+    EXPECT_EQ(platform::timeFromFraction(r.timeOfDay).msec(), 0);
+  }
 }
 
 TEST_F(Results, OutOfRangeRecordsAreLeftOutWithOneWarning) {

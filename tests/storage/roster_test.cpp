@@ -38,7 +38,7 @@ TEST_F(Roster, GradesFollowTheSchoolYear) {
                         {QDate(2004, 3, 31), 2003, "小１", "幼３"},
                         {QDate(2004, 4, 1), 2004, "小２", "小１"}};
   for (const Case& c : cases) {
-    ASSERT_FALSE(loadRoster(*state, c.today).has_value());
+    ASSERT_TRUE(loadRoster(*state, c.today).ok());
     EXPECT_EQ(state->schoolYear, c.schoolYear);
     EXPECT_EQ(state->rosterGradeLabels[1], QString::fromUtf8(c.label1));
     EXPECT_EQ(state->rosterGradeLabels[2], QString::fromUtf8(c.label2));
@@ -56,7 +56,7 @@ TEST_F(Roster, ListedEntriesAndPerNumberTables) {
   writeRoster(text);
   for (const char* listed : {"0", "1"}) {
     state->rosterStatus2Listed = AnyValue(QString::fromUtf8(listed));
-    ASSERT_FALSE(loadRoster(*state, QDate(2026, 12, 10)).has_value());
+    ASSERT_TRUE(loadRoster(*state, QDate(2026, 12, 10)).ok());
     const bool status2 = QByteArray(listed) == "1";
     ASSERT_EQ(state->rosterCount(), status2 ? 4 : 3);
     EXPECT_EQ(state->roster[0].number, 10);
@@ -70,28 +70,89 @@ TEST_F(Roster, ListedEntriesAndPerNumberTables) {
   }
 }
 
-TEST_F(Roster, BadLinesAreReportedWithFileAndLine) {
+// Each bad line is left out with one finding naming the file, its line and the fault;
+// the lines around it are read as if it were not there.
+TEST_F(Roster, ALineThatCannotBeUsedIsLeftOutAndTheClassWorks) {
   struct Case {
-    const char* text;
+    const char* line2;  // between "1,...,a" and "3,...,c"
+    int findingLine;    // 0: no finding
     const char* says;
+    std::vector<int> listed;
   };
-  const Case cases[] = {
-      {"1,2016,0,0,a,0,,\r\n2,2016,0,0,b,0,\r\n3,2016,0,0,c,0,,\r\n", "2 行目"},
-      {"1,2016,0,0,a,0,,\r\nx1,2016,0,0,b,0,,\r\n", "2 行目"},
-      {"1,2016,0,0,a,0,,\r\n6000,2016,0,0,b,0,,\r\n", "6000"},
-      {"1,20x6,0,0,a,0,,\r\n", "1 行目"},
+  const std::vector<Case> cases = {
+      {"6000,2016,0,0,b,0,,", 2, "番号「6000」は 0〜5000 の範囲にありません", {1, 3}},
+      {"5001,2016,0,0,b,0,,", 2, "5001", {1, 3}},
+      {"-1,2016,0,0,b,0,,", 2, "「-1」", {1, 3}},
+      {"99999999999,2016,0,0,b,0,,", 2, "99999999999", {1, 3}},
+      {"9999%2,2016,0,0,b,0,,", 2, "番号「9999%2」は 0〜5000 の", {1, 3}},  // "%2" is text
+      {"5000,2016,0,0,b,0,,", 0, "", {1, 5000, 3}},
+      {" 2abc,2016,0,0,b,0,,", 0, "", {1, 2, 3}},  // the leading number: 2
+      {"2.4,2016,0,0,b,0,,", 0, "", {1, 2, 3}},    // to the nearest whole number
+      {"x1,2016,0,0,b,0,,", 0, "", {1, 0, 3}},     // no number: 0
+      {"2,20x6,0,0,b,0,,", 0, "", {1, 2, 3}},      // base year 20
+      {"2,2016,0,0,b,0x,,", 0, "", {1, 2, 3}},     // status 0
+      {"2,2016,0,0,b,0", 2, "8 個のうち 6 個", {1, 3}},
+      {"2,2016,0,0,b", 2, "8 個のうち 5 個", {1, 3}},
+      {"2,2016,0,0,木村, ひなた,0,,", 2, "項目が多すぎます（8 個のところ 9 個", {1, 3}},
+      {"2,2016,0,0,b,0,,,,", 2, "8 個のところ 10 個", {1, 3}},
+      {"", 0, "", {1, 3}},  // a blank line
+      {"  ,  ", 0, "", {1, 3}},
+      {"2,2016,0,0,\"b\r\nc\",0,,", 0, "", {1, 2, 3}},  // a quoted line end
   };
   for (const Case& c : cases) {
-    writeRoster(QString::fromUtf8(c.text));
-    const Status status = loadRoster(*state, QDate(2026, 12, 10));
-    ASSERT_TRUE(status.has_value()) << c.text;
-    EXPECT_TRUE(status->message.contains(QStringLiteral("新名簿.txt")))
-        << status->message.toStdString();
-    EXPECT_TRUE(status->message.contains(QString::fromUtf8(c.says)))
-        << status->message.toStdString();
+    writeRoster(QStringLiteral("1,2016,0,0,a,0,,\r\n") + QString::fromUtf8(c.line2) +
+                QStringLiteral("\r\n3,2016,0,0,c,0,,\r\n"));
+    const auto findings = loadRoster(*state, QDate(2026, 12, 10));
+    ASSERT_TRUE(findings.ok()) << c.line2;
+    std::vector<int> listed;
+    for (const RosterEntry& e : state->roster) listed.push_back(e.number);
+    EXPECT_EQ(listed, c.listed) << c.line2;
+    EXPECT_EQ(state->rosterNames[3].trimmed(), QStringLiteral("c")) << c.line2;
+    if (c.findingLine == 0) {
+      EXPECT_TRUE(findings->empty()) << c.line2;
+      EXPECT_TRUE(rosterFindingsText(*findings).isEmpty());
+      continue;
+    }
+    ASSERT_EQ(findings->size(), 1U) << c.line2;
+    const RosterFinding& f = findings->front();
+    EXPECT_EQ(f.path, state->dataRoot + QStringLiteral("新名簿.txt"));
+    EXPECT_EQ(f.line, c.findingLine);
+    EXPECT_TRUE(f.problem.contains(QString::fromUtf8(c.says))) << f.problem.toStdString();
+    EXPECT_EQ(f.message(), f.path + QStringLiteral("\n2 行目: ") + f.problem);
+    const QString text = rosterFindingsText(*findings);
+    EXPECT_TRUE(text.contains(f.path));
+    EXPECT_TRUE(text.contains(QStringLiteral("2 行目: ") + f.problem));
   }
+}
+
+TEST_F(Roster, ManyBadLinesMakeOneShortenedWarning) {
+  QString text;
+  for (int i = 1; i <= 30; ++i)
+    text += QStringLiteral("%1,2016,0,0,n%2,0,,\r\n").arg(6000 + i).arg(i);
+  text += QStringLiteral("7,2016,0,0,なな,0,,\r\n");
+  writeRoster(text);
+  const auto findings = loadRoster(*state, QDate(2026, 12, 10));
+  ASSERT_TRUE(findings.ok());
+  ASSERT_EQ(findings->size(), 30U);
+  EXPECT_EQ(findings->back().line, 30);
+  ASSERT_EQ(state->rosterCount(), 1);
+  EXPECT_EQ(state->roster[0].number, 7);
+  const QString warning = rosterFindingsText(*findings);
+  EXPECT_EQ(warning.count(state->dataRoot), 1);  // the file named once
+  EXPECT_TRUE(warning.contains(QStringLiteral("20 行目")));
+  EXPECT_FALSE(warning.contains(QStringLiteral("21 行目")));
+  EXPECT_TRUE(warning.contains(QStringLiteral("ほかに 10 行あります。")));
+}
+
+TEST_F(Roster, AMissingFileIsAnErrorAndKeepsTheTables) {
+  writeRoster(QStringLiteral("1,2016,0,0,a,0,,\r\n"));
+  ASSERT_TRUE(loadRoster(*state, QDate(2026, 12, 10)).ok());
   QFile::remove(state->dataRoot + QStringLiteral("新名簿.txt"));
-  EXPECT_TRUE(loadRoster(*state, QDate(2026, 12, 10)).has_value());
+  const auto failed = loadRoster(*state, QDate(2026, 12, 10));
+  ASSERT_FALSE(failed.ok());
+  EXPECT_TRUE(failed.error().message.contains(QStringLiteral("新名簿.txt")));
+  EXPECT_EQ(state->rosterCount(), 1);
+  EXPECT_FALSE(readRosterFile(state->dataRoot + QStringLiteral("新名簿.txt")).ok());
 }
 
 TEST(Grades, FilterLabelsAndMarks) {

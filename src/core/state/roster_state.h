@@ -31,4 +31,11 @@ struct RosterState {
   [[nodiscard]] int rosterCount() const { return static_cast<int>(roster.size()); }
 };
 
+// What name selection keeps between its loads.
+struct NameSelectionState {
+  // The warning about roster lines left out that was shown last: the same lines are
+  // reported once per start, changed ones again.
+  QString rosterWarningShown;
+};
+
 }  // namespace tavelo
