@@ -190,8 +190,7 @@ void seisekitime1::buildFixedControls() {
 
   command27_ = addButton(this, QStringLiteral("Command27"), QStringLiteral("印刷"),
                          twipRect(10860, 660, 960, 450));
-  connect(command27_, &QPushButton::clicked, this,
-          [this] { navigator_.showWorksheetSettings(); });
+  connect(command27_, &QPushButton::clicked, this, [this] { navigator_.showWorksheetSettings(); });
   command16_ = addButton(this, QStringLiteral("Command16"), QStringLiteral("個人別ﾀｲﾑ"),
                          twipRect(10860, 1140, 1000, 420));
   command16_->hide();
@@ -364,6 +363,13 @@ void seisekitime1::buildGraphPanel() {
   }
   addButton(picture11_, QStringLiteral("Command25"), QStringLiteral("他の人のデータを見る"),
             twipRect(12180, 4200, 2820, 480));
+  // The printed reports for parents and the class; teachers only, like printing the graph.
+  command30_ = addButton(picture11_, QStringLiteral("Command30"), QStringLiteral("個人成績表"),
+                         twipRect(12180, 5400, 2820, 480));
+  command31_ = addButton(picture11_, QStringLiteral("Command31"), QStringLiteral("クラス一覧"),
+                         twipRect(12180, 6000, 2820, 480));
+  command30_->hide();
+  command31_->hide();
   auto* back = addButton(picture11_, QStringLiteral("Command18"), QStringLiteral("戻る"),
                          twipRect(13500, 8940, 1500, 540));
   connect(back, &QPushButton::clicked, picture11_, &QWidget::hide);
@@ -398,6 +404,8 @@ void seisekitime1::activate() {
   command27_->setVisible(teacher && state_.hubPrintSwitch == 1);
   command8_->setVisible(teacher);
   command24Print_->setVisible(teacher);
+  command30_->setVisible(teacher);
+  command31_->setVisible(teacher);
 
   const QTime now = services_.clock.now().time();
   label17_->setText(

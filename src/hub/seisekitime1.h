@@ -29,7 +29,7 @@ struct Services;
 namespace hub {
 class DataPanel;
 class GraphPanel;
-}
+}  // namespace hub
 namespace storage {
 struct NewestRecords;
 }
@@ -170,6 +170,8 @@ class seisekitime1 : public QWidget {  // NOLINT(readability-identifier-naming)
   hub::DataPanel* picture7_ = nullptr;
   QFrame* picture11_ = nullptr;
   QPushButton* command24Print_ = nullptr;
+  QPushButton* command30_ = nullptr;       // 個人成績表 (teachers)
+  QPushButton* command31_ = nullptr;       // クラス一覧 (teachers)
   hub::GraphPanel* graphPanel_ = nullptr;  // owned by picture11_
 };
 
