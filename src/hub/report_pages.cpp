@@ -83,30 +83,33 @@ Status drawPupilReport(QPainter& painter, const PupilReport& report,
   const int below = pupilTable(page, report);
   if (bands.empty()) return std::nullopt;
 
-  // The bands fill the rest of the page: the graph's routine draws into that part as if it
-  // were a page of its own, three bands to it.
-  const double top = printing::toTarget(setup, 0, below).y();
-  const QSizeF area(device.width(), device.height() - top);
-  painter.save();
-  painter.translate(0, top);
-  GraphSurface surface{painter, area, true, 6, [&]() -> Status {
-                         if (Status s = nextPage()) return s;
-                         painter.save();
-                         painter.resetTransform();
-                         printing::PrintPage next(painter, setup);
-                         next.文字(kLeft, 150, report.siteName, 11);
-                         next.文字(7000, 150, report.date, 11);
-                         next.文字(kLeft, 450,
-                                   QStringLiteral("個人成績表（続き）　") + report.gradeLabel +
-                                       QStringLiteral("　") + report.name +
-                                       QStringLiteral("　さん"),
-                                   15);
-                         painter.restore();
-                         return std::nullopt;
-                       }};
-  Status drawn = drawGraph(surface, bands);
-  painter.restore();
-  return drawn;
+  // The bands fill the rest of each page, three to a page: the graph's routine draws into
+  // that part as if it were a page of its own. Further pages are headed by the pupil.
+  constexpr std::size_t kBandsPerPage = 3;
+  for (std::size_t first = 0; first < bands.size(); first += kBandsPerPage) {
+    int top = below;
+    if (first > 0) {
+      if (Status s = nextPage()) return s;
+      page.文字(kLeft, 150, report.siteName, 11);
+      page.文字(7000, 150, report.date, 11);
+      page.文字(kLeft, 450,
+                QStringLiteral("個人成績表（続き）　") + report.gradeLabel + QStringLiteral("　") +
+                    report.name + QStringLiteral("　さん"),
+                15);
+      top = 1000;
+    }
+    const std::vector<GraphBand> onPage(
+        bands.begin() + static_cast<std::ptrdiff_t>(first),
+        bands.begin() + static_cast<std::ptrdiff_t>(std::min(bands.size(), first + kBandsPerPage)));
+    const double y = printing::toTarget(setup, 0, top).y();
+    painter.save();
+    painter.translate(0, y);
+    GraphSurface surface{painter, QSizeF(device.width(), device.height() - y), true, 6, {}};
+    const Status drawn = drawGraph(surface, onPage);
+    painter.restore();
+    if (drawn) return drawn;
+  }
+  return std::nullopt;
 }
 
 namespace {

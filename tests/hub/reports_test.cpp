@@ -253,14 +253,22 @@ TEST_F(ReportsTest, Screenshots) {
     for (int level = 1; level <= 4; ++level) {
       const int drills = (student * 7 + level * 3) % 9 - level + 2;
       for (int day = 0; day < drills; ++day) {
-        const int own = 20 + 6 * level + (student * 13 + day * 37) % 15 - day;
-        appendDrills({{30 - 2 * day, student, level, own}});
+        const int own = 10 + 5 * level + (student * 13 + day * 37) % 15 - day;
+        appendDrills({{20 - 2 * day, student, level, own}});
       }
     }
   }
   openGraph(100);
   auto* students = hub->findChild<QListWidget*>(u"List2"_s);
-  students->item(0)->setSelected(true);
+  // The first pupil with a cleared level.
+  for (int row = 0; row < students->count(); ++row) {
+    const QString line = students->item(row)->text();
+    const int number = line.mid(line.lastIndexOf(u'/') + 1).toInt();
+    if (storage::levelCleared(*state, number, 1) || storage::levelCleared(*state, number, 2)) {
+      students->item(row)->setSelected(true);
+      break;
+    }
+  }
   hub->graphPanel().Command30_Click();
   ASSERT_FALSE(fakes.printer.lastPdf.isEmpty());
   const auto save = [&](const QString& name) {
