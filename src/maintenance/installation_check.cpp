@@ -107,8 +107,8 @@ void checkSounds(CheckReport& report, SharedState& state) {
       }
     }
   }
-  for (const char* stem : {"最高1", "合格"}) {
-    const QString wav = state.soundFolder + QString::fromUtf8(stem) + QStringLiteral(".wav");
+  for (const QString& stem : {drill::levelRecordSoundStem(), drill::passSoundStem()}) {
+    const QString wav = state.soundFolder + stem + QStringLiteral(".wav");
     if (!readable(wav)) {
       report.findings.push_back({wav, QString(), QStringLiteral("音のファイルがありません")});
     }
@@ -194,8 +194,9 @@ CheckReport checkInstallation(const QString& programFolder, QDate today) {
   auto state = std::make_unique<SharedState>();
   if (Status failed = storage::loadInstallation(*state, report.programFolder)) {
     // Without the path file and the configuration nothing else can be found.
-    const QString pathFile = QDir::cleanPath(report.programFolder + QStringLiteral("/..")) + u'/' +
-                             storage::pathFileName();
+    const QString pathFile =
+        storage::withSeparator(QDir::cleanPath(report.programFolder + QStringLiteral("/.."))) +
+        storage::pathFileName();
     QString file = fileNamedIn(failed->message, storage::sharedConfigFileName());
     if (file.isEmpty() || failed->message.contains(pathFile)) file = pathFile;
     report.findings.push_back(fromLoader(file, *failed));
