@@ -31,6 +31,7 @@ namespace {
 Finding fromLoader(const QString& file, const Error& error) {
   QString what = error.message;
   what.remove(file);
+  what.replace(QStringLiteral(":  ("), QStringLiteral(" ("));  // "開けません: <file> (why)"
   what.replace(u'\n', u' ');
   what = what.trimmed();
   while (what.endsWith(u':')) what.chop(1);
