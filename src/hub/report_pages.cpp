@@ -105,7 +105,7 @@ Status drawPupilReport(QPainter& painter, const PupilReport& report,
     painter.save();
     painter.translate(0, y);
     GraphSurface surface{painter, QSizeF(device.width(), device.height() - y), true, 6, {}};
-    const Status drawn = drawGraph(surface, onPage);
+    Status drawn = drawGraph(surface, onPage);
     painter.restore();
     if (drawn) return drawn;
   }

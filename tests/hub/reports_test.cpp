@@ -8,9 +8,9 @@
 #include "storage/text_items.h"
 
 #include <QListWidget>
-#include <QRegularExpression>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace tavelo {
@@ -69,7 +69,9 @@ class ReportsTest : public testing::DemoFixture {
     hub->findChild<QRadioButton*>(u"Option2_2"_s)->click();
     QTest::mouseClick(hub->findChild<QPushButton*>(u"Command17"_s), Qt::LeftButton);
   }
-  QPushButton* button(const QString& name) const { return hub->findChild<QPushButton*>(name); }
+  [[nodiscard]] QPushButton* button(const QString& name) const {
+    return hub->findChild<QPushButton*>(name);
+  }
 
   seisekitime1* hub = nullptr;
 };
@@ -222,7 +224,9 @@ TEST_F(ReportsTest, ClassSummaryOfFortyFiveBreaksOntoASecondPageWithTheHeaderRep
             u"◎5/"_s + QString::number(state->totalPoints(201, 1)));
   EXPECT_EQ(hub::summaryCellText(pupil->cells[1]), u"－"_s);
   // A grade filter leaves out the other grades.
-  EXPECT_EQ(hub::classSummary(*state, u"小３"_s, QDateTime(QDate(2026, 12, 10), QTime(10, 0))).rows.size(), 7U);
+  EXPECT_EQ(hub::classSummary(*state, u"小３"_s, QDateTime(QDate(2026, 12, 10), QTime(10, 0)))
+                .rows.size(),
+            7U);
 
   testing::FakePrinter& printer = fakes.printer;
   auto painter = printer.begin(nullptr, u"クラス一覧"_s, platform::PageOrientation::Landscape);
