@@ -27,6 +27,7 @@ endfunction()
 # The programs of the program folder, one line each.
 tavelo_install_program(tavelo)
 tavelo_install_program(tavelo-worksheets)
+tavelo_install_program(tavelo-check)
 
 install(TARGETS tavelo-make-demo RUNTIME DESTINATION bin)
 install(PROGRAMS $<TARGET_FILE:tavelo-program-menu> DESTINATION ${TAVELO_INSTALL_DIR}/起動

@@ -25,9 +25,11 @@ lib=./usr/lib/tavelo
 expected=(
   "./usr/bin/tavelo -> ../lib/tavelo/tavelo/tavelo"
   "./usr/bin/tavelo-worksheets -> ../lib/tavelo/tavelo/tavelo-worksheets"
+  "./usr/bin/tavelo-check -> ../lib/tavelo/tavelo/tavelo-check"
   "./usr/bin/tavelo-make-demo"
   "$lib/tavelo/tavelo"
   "$lib/tavelo/tavelo-worksheets"
+  "$lib/tavelo/tavelo-check"
   "$lib/tavelo/終了背景.png"
   "$lib/tavelo/プロト.csv"
   "$lib/起動/プログラムメニューc.exe"
@@ -87,7 +89,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 [[ $(readlink -f "$prefix/bin/tavelo") == "$prefix/lib/tavelo/tavelo/tavelo" ]] ||
   fail "bin/tavelo does not lead to the program folder"
 QT_QPA_PLATFORM=offscreen "$prefix/bin/tavelo-make-demo" "$scratch/demo" || fail "tavelo-make-demo failed"
-for path in tavelo/tavelo tavelo/tavelo-worksheets tavelo/a1.gif 起動/プログラムメニューc.exe \
+for path in tavelo/tavelo tavelo/tavelo-worksheets tavelo/tavelo-check tavelo/a1.gif 起動/プログラムメニューc.exe \
   パスデータ.txt data/新名簿.txt; do
   [[ -e $scratch/demo/$path ]] || fail "the installed tavelo-make-demo did not make $path"
 done

@@ -65,11 +65,11 @@ void playMinimumTimeSound(SharedState& state, platform::Services& services) {
 }
 
 void playLevelRecordSound(SharedState& state, platform::Services& services) {
-  playSoundFile(state, services, QStringLiteral("最高1"));
+  playSoundFile(state, services, levelRecordSoundStem());
 }
 
 void playPassSound(SharedState& state, platform::Services& services) {
-  playSoundFile(state, services, QStringLiteral("合格"));
+  playSoundFile(state, services, passSoundStem());
 }
 
 }  // namespace tavelo::drill

@@ -20,6 +20,14 @@ inline constexpr int kWrongKind = 4;           // "間違い音2"
 inline constexpr int kPersonalRecordKind = 8;  // "自己最高音2"
 inline constexpr int kMinimumTimeKind = 10;    // "不合格音1"
 
+// The fixed cues of the completion screen: a level record and passing a level.
+[[nodiscard]] inline QString levelRecordSoundStem() {
+  return QStringLiteral("最高1");
+}
+[[nodiscard]] inline QString passSoundStem() {
+  return QStringLiteral("合格");
+}
+
 // Failures of the answer sounds that pass silently before the program gives up.
 inline constexpr int kSilentSoundFailures = 3;
 
@@ -45,7 +53,7 @@ bool playWrongSound(SharedState& state, platform::Services& services, Navigator&
 // The completion screen's sounds; a failure passes silently.
 void playPersonalRecordSound(SharedState& state, platform::Services& services);
 void playMinimumTimeSound(SharedState& state, platform::Services& services);
-void playLevelRecordSound(SharedState& state, platform::Services& services);  // "最高1.wav"
-void playPassSound(SharedState& state, platform::Services& services);         // "合格.wav"
+void playLevelRecordSound(SharedState& state, platform::Services& services);
+void playPassSound(SharedState& state, platform::Services& services);
 
 }  // namespace tavelo::drill

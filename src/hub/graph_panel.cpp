@@ -2,6 +2,7 @@
 
 #include "core/screen_style.h"
 #include "core/shared_state.h"
+#include "hub/report_pages.h"
 #include "platform/calendar.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -39,6 +40,12 @@ GraphPanel::GraphPanel(QWidget& picture11, SharedState& state, platform::Service
   for (int k = 0; k < 2; ++k) {
     auto* button = picture11.findChild<QPushButton*>(controlName("Command24", k));
     connect(button, &QPushButton::clicked, this, [this, k] { Command24_Click(k); });
+  }
+  if (auto* report = picture11.findChild<QPushButton*>(QStringLiteral("Command30"))) {
+    connect(report, &QPushButton::clicked, this, [this] { Command30_Click(); });
+  }
+  if (auto* summary = picture11.findChild<QPushButton*>(QStringLiteral("Command31"))) {
+    connect(summary, &QPushButton::clicked, this, [this] { Command31_Click(); });
   }
 }
 
@@ -104,8 +111,7 @@ std::vector<GraphBand> GraphPanel::chosenBands() const {
   const QDateTime now = services_.clock.now();
   const double nowSerial = platform::daySerial(now.date()) + platform::dayFraction(now.time());
   const bool passes =
-      storage::gradeMatches(hooks_.gradeFilter ? hooks_.gradeFilter() : QStringLiteral("全学年"),
-                            storage::gradeNumber(state_, graphStudent));
+      storage::gradeMatches(gradeFilter(), storage::gradeNumber(state_, graphStudent));
   const QString name = state_.rosterNames[static_cast<std::size_t>(graphStudent)].trimmed();
   for (int j = 1; j <= list3_->count(); ++j) {
     if (!list3_->item(j - 1)->isSelected()) continue;
@@ -149,26 +155,78 @@ void GraphPanel::draw(int k) {
 
 void GraphPanel::print() {
   const std::vector<GraphBand> bands = chosenBands();
-  auto begun = services_.printer.begin(&picture11_, QStringLiteral("成績グラフ"),
-                                       platform::PageOrientation::Portrait);
+  printJob(QStringLiteral("成績グラフ"), platform::PageOrientation::Portrait,
+           [&](QPainter& painter) {
+             QPaintDevice& page = *painter.device();
+             GraphSurface target{painter, QSizeF(page.width(), page.height()), true, 6,
+                                 [this] { return services_.printer.newPage(); }};
+             return drawGraph(target, bands);
+           });
+}
+
+void GraphPanel::printJob(const QString& title, platform::PageOrientation orientation,
+                          const std::function<Status(QPainter&)>& draw) {
   const auto failed = [this](const QString& text) {
     services_.dialogs.warning(&picture11_, QStringLiteral("印刷"), text);
   };
+  auto begun = services_.printer.begin(&picture11_, title, orientation);
   if (!begun) {
     failed(begun.error().message);
     return;
   }
   QPainter* painter = *begun;
   if (painter == nullptr) return;  // cancelled
-  QPaintDevice& page = *painter->device();
-  GraphSurface target{*painter, QSizeF(page.width(), page.height()), true, 6,
-                      [this] { return services_.printer.newPage(); }};
-  if (Status s = drawGraph(target, bands)) {
+  if (Status s = draw(*painter)) {
     services_.printer.abandon();
     failed(s->message);
     return;
   }
   if (Status s = services_.printer.end()) failed(s->message);
+}
+
+std::vector<int> GraphPanel::chosenStudents() const {
+  std::vector<int> students;
+  for (int row = 0; row < list2_->count(); ++row) {
+    if (!list2_->item(row)->isSelected()) continue;
+    const QString line = list2_->item(row)->text();
+    students.push_back(line.mid(line.lastIndexOf(u'/') + 1).toInt());
+  }
+  if (students.empty()) students.push_back(graphStudent);
+  return students;
+}
+
+QString GraphPanel::gradeFilter() const {
+  return hooks_.gradeFilter ? hooks_.gradeFilter() : QStringLiteral("全学年");
+}
+
+void GraphPanel::Command30_Click() {
+  const QDateTime now = services_.clock.now();
+  std::vector<PupilReport> reports;
+  for (int student : chosenStudents()) reports.push_back(pupilReport(state_, student, now));
+  printJob(QStringLiteral("個人成績表"), platform::PageOrientation::Portrait,
+           [&](QPainter& painter) -> Status {
+             const NextPage nextPage = [this] { return services_.printer.newPage(); };
+             for (std::size_t k = 0; k < reports.size(); ++k) {
+               // Every pupil's report starts on a page of its own.
+               if (k > 0) {
+                 if (Status s = nextPage()) return s;
+               }
+               const PupilReport& report = reports[k];
+               if (Status s = drawPupilReport(painter, report, pupilReportBands(state_, report),
+                                              nextPage)) {
+                 return s;
+               }
+             }
+             return std::nullopt;
+           });
+}
+
+void GraphPanel::Command31_Click() {
+  const ClassSummary summary = classSummary(state_, gradeFilter(), services_.clock.now());
+  printJob(
+      QStringLiteral("クラス一覧"), platform::PageOrientation::Landscape, [&](QPainter& painter) {
+        return drawClassSummary(painter, summary, [this] { return services_.printer.newPage(); });
+      });
 }
 
 bool GraphPanel::eventFilter(QObject* watched, QEvent* event) {

@@ -16,7 +16,8 @@ namespace tavelo {
 struct SharedState;
 namespace platform {
 struct Services;
-}
+enum class PageOrientation;
+}  // namespace platform
 }  // namespace tavelo
 
 namespace tavelo::hub {
@@ -43,6 +44,11 @@ class GraphPanel : public QObject {
   void List3_Click();
   void Command24_Click(int k);
   void Command18_Click();
+  // Prints the pupil report of every chosen student (graphStudent when none is chosen), each
+  // starting on a page of its own, in one job.
+  void Command30_Click();
+  // Prints the class summary of every listed student that the grade filter lets through.
+  void Command31_Click();
 
   // Draws the chosen levels of graphStudent: k = 0 on the screen, 1 on the printer.
   void draw(int k);
@@ -60,6 +66,12 @@ class GraphPanel : public QObject {
 
  private:
   void print();
+  // The students of List2's chosen lines from the top, or graphStudent when none is chosen.
+  [[nodiscard]] std::vector<int> chosenStudents() const;
+  [[nodiscard]] QString gradeFilter() const;
+  // Runs one print job: begin, draw (its Error abandons the job), end; failures are shown.
+  void printJob(const QString& title, platform::PageOrientation orientation,
+                const std::function<Status(QPainter&)>& draw);
 
   QWidget& picture11_;
   QWidget* picture12_ = nullptr;

@@ -368,6 +368,13 @@ void seisekitime1::buildGraphPanel() {
   }
   addButton(picture11_, QStringLiteral("Command25"), QStringLiteral("他の人のデータを見る"),
             style_.twipRect(12180, 4200, 2820, 480));
+  // The printed reports for parents and the class; teachers only, like printing the graph.
+  command30_ = addButton(picture11_, QStringLiteral("Command30"), QStringLiteral("個人成績表"),
+                         style_.twipRect(12180, 5400, 2820, 480));
+  command31_ = addButton(picture11_, QStringLiteral("Command31"), QStringLiteral("クラス一覧"),
+                         style_.twipRect(12180, 6000, 2820, 480));
+  command30_->hide();
+  command31_->hide();
   auto* back = addButton(picture11_, QStringLiteral("Command18"), QStringLiteral("戻る"),
                          style_.twipRect(13500, 8940, 1500, 540));
   connect(back, &QPushButton::clicked, picture11_, &QWidget::hide);
@@ -402,6 +409,8 @@ void seisekitime1::activate() {
   command27_->setVisible(teacher && state_.hubPrintSwitch == 1);
   command8_->setVisible(teacher);
   command24Print_->setVisible(teacher);
+  command30_->setVisible(teacher);
+  command31_->setVisible(teacher);
 
   const QTime now = services_.clock.now().time();
   label17_->setText(hub::minutesLine(now, state_.studentStartSeconds));

@@ -174,6 +174,8 @@ class seisekitime1 : public QWidget {  // NOLINT(readability-identifier-naming)
   hub::DataPanel* picture7_ = nullptr;
   QFrame* picture11_ = nullptr;
   QPushButton* command24Print_ = nullptr;
+  QPushButton* command30_ = nullptr;       // 個人成績表 (teachers)
+  QPushButton* command31_ = nullptr;       // クラス一覧 (teachers)
   hub::GraphPanel* graphPanel_ = nullptr;  // owned by picture11_
 };
 

@@ -391,10 +391,12 @@ Status createDemoInstallation(const QString& root, const QString& executable, QD
   }
   if (!executable.isEmpty()) {
     QStringList programs{executable};
-    // The worksheet program is built beside the program and installed with it.
-    const QString worksheets =
-        QFileInfo(executable).absolutePath() + QStringLiteral("/tavelo-worksheets");
-    if (QFileInfo(worksheets).isExecutable()) programs.append(worksheets);
+    // The worksheet program and the data-folder check are built beside the program and
+    // installed with it.
+    for (const char* name : {"/tavelo-worksheets", "/tavelo-check"}) {
+      const QString beside = QFileInfo(executable).absolutePath() + QString::fromUtf8(name);
+      if (QFileInfo(beside).isExecutable()) programs.append(beside);
+    }
     for (const QString& program : programs) {
       const QString target =
           layout.programFolder + QStringLiteral("/") + QFileInfo(program).fileName();

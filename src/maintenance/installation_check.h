@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/result.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace tavelo::maintenance {
+
+// One thing wrong with an installation: the file, where in it (a line, a record; may be
+// empty) and what is wrong.
+struct Finding {
+  QString file;
+  QString where;
+  QString what;
+  // "file: where: what" on one line.
+  [[nodiscard]] QString line() const;
+};
+
+struct CheckReport {
+  QString programFolder;
+  std::vector<Finding> findings;
+  qint64 records = 0;   // whole records in the results file
+  QString resultsPath;  // empty when the installation's folders could not be resolved
+};
+
+// Checks the installation whose program folder is programFolder with the program's own
+// loaders: the path file and shared configuration, the criteria (a line for every level of
+// the catalogue), the sound table and the sound files the program plays, the roster (what
+// the loader refuses), the question and completion pictures, and every record of the results
+// file (a partial tail, student or level out of range, impossible dates, students the roster
+// does not hold). Reads only; today decides the roster's school year.
+[[nodiscard]] CheckReport checkInstallation(const QString& programFolder, QDate today);
+
+// A record that the repaired copy keeps: student and level within the tables, a real date.
+[[nodiscard]] bool keptByRepair(const QByteArray& record);
+
+struct RepairOutcome {
+  QString path;  // the repaired copy
+  qint64 kept = 0;
+  qint64 dropped = 0;    // whole records left out
+  qint64 tailBytes = 0;  // bytes of a partial record at the end, left out
+};
+// Writes "成績累積データrepaired.dat" beside resultsPath: the whole records that keptByRepair
+// keeps, in file order (temporary file, flush to disk, rename). Never changes resultsPath.
+[[nodiscard]] Result<RepairOutcome> repairResults(const QString& resultsPath);
+
+// The program's command line: tavelo-check [--repair-results] [FOLDER]. Writes the report
+// to out (UTF-8 lines) and returns the exit status: 0 nothing wrong, 1 something wrong (or
+// the repair failed), 2 a command line it does not understand.
+int runCheck(const QStringList& arguments, const QString& ownFolder, QDate today, QString& out);
+
+}  // namespace tavelo::maintenance

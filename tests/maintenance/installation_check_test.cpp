@@ -1,0 +1,287 @@
+#include "maintenance/installation_check.h"
+
+#include "demo/demo_installation.h"
+#include "storage/file_names.h"
+#include "storage/results_file.h"
+#include "storage/sjis.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+
+namespace tavelo {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+using demo::DemoLayout;
+
+constexpr double kToday = 46366;  // 2026-12-10
+const QDate kTodayDate(2026, 12, 10);
+
+QByteArray record(int student, int level, double date = kToday - 1, qint32 seconds = 30) {
+  storage::ResultRecord r;
+  r.date = date;
+  r.timeOfDay = 0.4;
+  r.student = static_cast<qint16>(student);
+  r.level = static_cast<qint16>(level);
+  r.drillTime = seconds;
+  return storage::encodeRecord(r);
+}
+
+QString resultsPath(const DemoLayout& l) {
+  return l.programDataFolder + storage::resultsFileName();
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+bool appendBytes(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  return file.open(QIODevice::Append) && file.write(bytes) == bytes.size();
+}
+QByteArray readBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A fresh demo installation in a temporary folder.
+struct Installation {
+  Installation() {
+    EXPECT_TRUE(dir.isValid());
+    EXPECT_FALSE(demo::createDemoInstallation(dir.path(), {}, kTodayDate).has_value());
+    layout = demo::demoLayout(dir.path());
+  }
+  QTemporaryDir dir;
+  DemoLayout layout;
+};
+
+struct Output {
+  int status = -1;
+  QStringList lines;
+};
+
+// Runs the real executable on the installation's program folder.
+Output runProcess(const QStringList& arguments) {
+  QProcess process;
+  process.start(QStringLiteral(TAVELO_CHECK), arguments);
+  EXPECT_TRUE(process.waitForFinished(30000));
+  Output out;
+  out.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+  out.lines = QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+  return out;
+}
+
+Output runInProcess(const QStringList& arguments) {
+  QString text;
+  Output out;
+  out.status = maintenance::runCheck(arguments, QString(), kTodayDate, text);
+  out.lines = text.split(u'\n', Qt::SkipEmptyParts);
+  return out;
+}
+
+struct Damage {
+  const char* name;
+  std::function<void(const DemoLayout&)> damage;
+  // The one finding line the check must print for it.
+  std::function<QString(const DemoLayout&)> finding;
+  bool asProcess = false;  // run the real executable rather than the function
+};
+
+const std::vector<Damage>& damages() {
+  static const std::vector<Damage> table{
+      {"path file missing",
+       [](const DemoLayout& l) { QFile::remove(l.root + u"/パスデータ.txt"_s); },
+       [](const DemoLayout& l) { return l.root + u"/パスデータ.txt: ファイルがありません"_s; },
+       true},
+      {"path file short",
+       [](const DemoLayout& l) {
+         ASSERT_TRUE(writeBytes(l.root + u"/パスデータ.txt"_s, "a,b,c\r\n"));
+       },
+       [](const DemoLayout& l) {
+         return l.root +
+                u"/パスデータ.txt: 1 行目: パスデータ の項目が足りません（10 個のうち 3 個しかありません）"_s;
+       }},
+      {"configuration missing",
+       [](const DemoLayout& l) { QFile::remove(l.dataRoot + storage::sharedConfigFileName()); },
+       [](const DemoLayout& l) {
+         return l.dataRoot + storage::sharedConfigFileName() + u": ファイルがありません"_s;
+       }},
+      {"configuration short",
+       [](const DemoLayout& l) {
+         ASSERT_TRUE(writeBytes(l.dataRoot + storage::sharedConfigFileName(), "4,\r\n"));
+       },
+       [](const DemoLayout& l) {
+         return l.dataRoot + storage::sharedConfigFileName() +
+                u": 1 行目: 共通データ の項目が足りません（10 個のうち 2 個しかありません）"_s;
+       }},
+      {"criteria missing",
+       [](const DemoLayout& l) {
+         QFile::remove(l.programDataFolder + storage::criteriaFileName());
+       },
+       [](const DemoLayout& l) {
+         return l.programDataFolder + storage::criteriaFileName() + u": ファイルがありません"_s;
+       }},
+      {"criteria without the last level's line",
+       [](const DemoLayout& l) {
+         const QString path = l.programDataFolder + storage::criteriaFileName();
+         QByteArray bytes = readBytes(path);
+         bytes.chop(2);  // the last line's CR LF, then the line itself
+         bytes.truncate(bytes.lastIndexOf("\r\n") + 2);
+         ASSERT_TRUE(writeBytes(path, bytes));
+       },
+       [](const DemoLayout& l) {
+         return l.programDataFolder + storage::criteriaFileName() +
+                u": レベル 5 の行がありません"_s;
+       }},
+      {"sound table missing",
+       [](const DemoLayout& l) {
+         QFile::remove(l.dataRoot + u"音フォルダ/"_s + storage::soundTableFileName());
+       },
+       [](const DemoLayout& l) {
+         return l.dataRoot + u"音フォルダ/"_s + storage::soundTableFileName() +
+                u": ファイルがありません"_s;
+       }},
+      {"sound file missing",
+       [](const DemoLayout& l) { QFile::remove(l.dataRoot + u"音フォルダ/最高1.wav"_s); },
+       [](const DemoLayout& l) {
+         return l.dataRoot + u"音フォルダ/最高1.wav: 音のファイルがありません"_s;
+       }},
+      {"roster line refused",
+       [](const DemoLayout& l) {
+         ASSERT_TRUE(appendBytes(l.dataRoot + storage::rosterFileName(),
+                                 storage::encodeSjis(u"9999,2010,0,0,遠藤　あや,0,,\r\n"_s)));
+       },
+       [](const DemoLayout& l) {
+         return l.dataRoot + storage::rosterFileName() +
+                u": 45 行目: 番号「9999」は 0〜5000 の範囲にありません"_s;
+       },
+       true},
+      {"question picture missing",
+       [](const DemoLayout& l) { QFile::remove(l.programFolder + u"/a3.gif"_s); },
+       [](const DemoLayout& l) {
+         return l.programFolder + u"/a3.gif: 絵のファイルがありません"_s;
+       }},
+      {"completion picture unreadable",
+       [](const DemoLayout& l) {
+         ASSERT_TRUE(writeBytes(l.programFolder + u"/終了背景.png"_s, "not a picture"));
+       },
+       [](const DemoLayout& l) {
+         return l.programFolder + u"/終了背景.png: 絵として読めません"_s;
+       }},
+      {"results file missing", [](const DemoLayout& l) { QFile::remove(resultsPath(l)); },
+       [](const DemoLayout& l) {
+         return resultsPath(l) + u": ファイルがありません（プログラムは空のファイルを作ります）"_s;
+       }},
+      {"partial record at the end",
+       [](const DemoLayout& l) { ASSERT_TRUE(writeBytes(resultsPath(l), record(1, 1) + "xx")); },
+       [](const DemoLayout& l) {
+         return resultsPath(l) +
+                u": 記録 2: ファイルの長さ 46 バイトが 44 の倍数ではありません（最後の 2 バイトは記録の一部です）"_s;
+       },
+       true},
+      {"student out of range",
+       [](const DemoLayout& l) {
+         ASSERT_TRUE(writeBytes(resultsPath(l), record(1, 1) + record(7000, 1)));
+       },
+       [](const DemoLayout& l) {
+         return resultsPath(l) + u": 記録 2: 番号 7000 が範囲外です（1〜5000）"_s;
+       }},
+      {"level out of range",
+       [](const DemoLayout& l) { ASSERT_TRUE(writeBytes(resultsPath(l), record(1, 0))); },
+       [](const DemoLayout& l) {
+         return resultsPath(l) + u": 記録 1: レベル 0 が範囲外です（1〜35）"_s;
+       },
+       true},
+      {"impossible date",
+       [](const DemoLayout& l) {
+         ASSERT_TRUE(
+             writeBytes(resultsPath(l), record(2, 1, std::numeric_limits<double>::quiet_NaN())));
+       },
+       [](const DemoLayout& l) { return resultsPath(l) + u": 記録 1: 日付がありえない値です"_s; }},
+      {"student not in the roster",
+       [](const DemoLayout& l) { ASSERT_TRUE(writeBytes(resultsPath(l), record(77, 2))); },
+       [](const DemoLayout& l) {
+         return resultsPath(l) + u": 記録 1: 番号 77 の生徒が名簿にいません"_s;
+       }},
+  };
+  return table;
+}
+
+// Every fault alone gives exactly its finding line and status 1; a few through the real
+// executable.
+TEST(InstallationCheckTest, EachDamageGivesExactlyItsFinding) {
+  for (const Damage& d : damages()) {
+    SCOPED_TRACE(d.name);
+    Installation installation;
+    const DemoLayout& l = installation.layout;
+    d.damage(l);
+    const QStringList arguments{l.programFolder};
+    const Output out = d.asProcess ? runProcess(arguments) : runInProcess(arguments);
+    EXPECT_EQ(out.status, 1);
+    ASSERT_EQ(out.lines.size(), 3) << out.lines.join(u'\n').toStdString();
+    EXPECT_EQ(out.lines[0], u"検査: "_s + QDir::cleanPath(l.programFolder));
+    EXPECT_EQ(out.lines[1], d.finding(l));
+    EXPECT_TRUE(out.lines[2].startsWith(u"問題が 1 件あります"_s)) << out.lines[2].toStdString();
+  }
+}
+
+TEST(InstallationCheckTest, TheDemoInstallationHasNothingWrongAndTheCheckWritesNothing) {
+  Installation installation;
+  const DemoLayout& l = installation.layout;
+  ASSERT_TRUE(writeBytes(resultsPath(l), record(1, 1) + record(2, 3)));
+  // Installed beside the program, the check looks at its own folder.
+  const QString beside = l.programFolder + u"/tavelo-check"_s;
+  ASSERT_TRUE(QFile::copy(QStringLiteral(TAVELO_CHECK), beside));
+  QProcess process;
+  process.start(beside, {});
+  ASSERT_TRUE(process.waitForFinished(30000));
+  EXPECT_EQ(process.exitCode(), 0);
+  const QStringList lines =
+      QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+  EXPECT_EQ(lines, QStringList({u"検査: "_s + QDir::cleanPath(l.programFolder),
+                                u"問題はありません（成績 2 件）。"_s}));
+  // Nothing was added to the program's data folder.
+  EXPECT_EQ(QDir(l.programDataFolder).entryList(QDir::Files).size(), 2);
+
+  const maintenance::CheckReport report =
+      maintenance::checkInstallation(l.programFolder, kTodayDate);
+  EXPECT_TRUE(report.findings.empty());
+  EXPECT_EQ(report.records, 2);
+  EXPECT_EQ(runInProcess({u"--nonsense"_s}).status, 2);
+}
+
+TEST(InstallationCheckTest, TheRepairedCopyHoldsExactlyTheGoodRecordsInOrder) {
+  Installation installation;
+  const DemoLayout& l = installation.layout;
+  const QByteArray good = record(1, 1) + record(2, 2, kToday - 3, 99999) + record(3, 5);
+  const QByteArray original = record(1, 1) + record(9, 99) + record(2, 2, kToday - 3, 99999) +
+                              record(4, 2, -1) + record(3, 5) + QByteArray(10, 'x');
+  ASSERT_TRUE(writeBytes(resultsPath(l), original));
+
+  const Output out = runProcess({u"--repair-results"_s, l.programFolder});
+  EXPECT_EQ(out.status, 1);  // the file itself is still damaged
+  const QString copy = l.programDataFolder + u"成績累積データrepaired.dat"_s;
+  EXPECT_EQ(readBytes(copy), good);
+  EXPECT_EQ(readBytes(resultsPath(l)), original);
+  EXPECT_TRUE(out.lines.join(u'\n').contains(
+      u"残した記録 3 件、除いた記録 2 件、末尾の半端な 10 バイトも除きました"_s))
+      << out.lines.join(u'\n').toStdString();
+
+  // The function alone, on a file whose copy exists already: replaced whole.
+  ASSERT_TRUE(writeBytes(resultsPath(l), record(5, 1)));
+  const auto again = maintenance::repairResults(resultsPath(l));
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->kept, 1);
+  EXPECT_EQ(again->dropped, 0);
+  EXPECT_EQ(readBytes(copy), record(5, 1));
+}
+
+}  // namespace
+}  // namespace tavelo
