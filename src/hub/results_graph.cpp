@@ -198,11 +198,15 @@ class BandPainter {
     }
     line(QPointF(0, y), QPointF(w, y), 2);
     line(QPointF(0, y + 0.09 * c), QPointF(w, y + 0.09 * c), 2);
-    // The title stops short of the figures block: a long title is set smaller.
+    // The title stops short of the figures block and stays between its two rules: a long
+    // title, or a band lower than a third of a page, sets it smaller.
     double titleSize = (s_.toPrinter ? 3 : 2) * baseFont_;
     const double room = 0.525 * w - 0.7 * f - 0.01 * w;
-    while (titleSize > baseFont_ &&
-           QFontMetricsF(font(titleSize), p_.device()).horizontalAdvance(band.title) > room) {
+    const auto fits = [&](double size) {
+      const QFontMetricsF metrics(font(size), p_.device());
+      return metrics.horizontalAdvance(band.title) <= room && metrics.height() <= 0.08 * c;
+    };
+    while (titleSize > baseFont_ && !fits(titleSize)) {
       titleSize -= 0.5;
     }
     text(QPointF(0.7 * f, y + 0.01 * c), band.title, titleSize);
