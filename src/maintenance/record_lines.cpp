@@ -30,8 +30,11 @@ QString studentGradeLabel(const SharedState& state, int student) {
   return state.rosterGradeLabels[static_cast<std::size_t>(student)];
 }
 
-QString recordLine(const SharedState& state, qint64 number, const storage::ResultRecord& r,
-                   int numberWidth) {
+namespace {
+
+// siteField: the configured site code as records hold it (encoded once per list).
+QString line(const SharedState& state, const std::array<char, 5>& siteField, qint64 number,
+             const storage::ResultRecord& r, int numberWidth) {
   // A damaged date is shown as such instead of being turned into a day.
   const bool dated = storage::hasValidDate(r);
   const QString date = dated ? platform::shortDateText(platform::dateFromSerial(r.date))
@@ -41,7 +44,7 @@ QString recordLine(const SharedState& state, qint64 number, const storage::Resul
   // Six characters, also for a student without a name, so that the columns stay in line.
   const QString name = studentName(state, r.student).leftJustified(6, u'　', true);
   // Without a configured site code no record is known to be this site's.
-  const bool here = !state.siteCode.isEmpty() && r.siteCode == storage::textField(state.siteCode);
+  const bool here = !state.siteCode.isEmpty() && r.siteCode == siteField;
   const QString site = here ? state.siteName : QStringLiteral("他塾");
 
   QString line;
@@ -67,15 +70,23 @@ QString recordLine(const SharedState& state, qint64 number, const storage::Resul
   return line;
 }
 
+}  // namespace
+
+QString recordLine(const SharedState& state, qint64 number, const storage::ResultRecord& record,
+                   int numberWidth) {
+  return line(state, storage::textField(state.siteCode), number, record, numberWidth);
+}
+
 std::vector<RecordLine> recordLines(const SharedState& state,
                                     const std::vector<storage::ResultRecord>& records) {
   const int width = recordNumberWidth(static_cast<qint64>(records.size()));
+  const std::array<char, 5> siteField = storage::textField(state.siteCode);
   std::vector<RecordLine> lines;
   lines.reserve(records.size());
   for (std::size_t i = 0; i < records.size(); ++i) {
     if (records[i].level == 0) continue;  // not a drill: kept in the file, never listed
     const auto number = static_cast<qint64>(i) + 1;
-    lines.push_back({number, recordLine(state, number, records[i], width)});
+    lines.push_back({number, line(state, siteField, number, records[i], width)});
   }
   return lines;
 }

@@ -4,6 +4,7 @@
 #include "storage/file_names.h"
 #include "storage/sjis.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -265,6 +266,33 @@ TEST_F(RecordsEditor, AnUnreadableResultsFileGoesBackToTheHub) {
   EXPECT_EQ(navigator.hubShown, 1);
   ASSERT_FALSE(fakes.dialogs.messages.empty());
   EXPECT_TRUE(fakes.dialogs.messages.back().text.contains(u"成績データを表示できません"_s));
+}
+
+TEST_F(RecordsEditor, Screenshot) {
+  const QString folder = qEnvironmentVariable("TAVELO_SCREENSHOT_DIR");
+  if (folder.isEmpty()) {
+    GTEST_SKIP() << "TAVELO_SCREENSHOT_DIR is not set";
+  }
+  // A few days of a class: drills on levels 1 to 3, one timed out, one from another site.
+  for (int k = 0; k < 40; ++k) {
+    const int student = 1 + (k * 7) % 20;
+    appendDrills({{3 - k / 12, student, 1 + k % 3, 20 + (student * 5 + k * 3) % 30}});
+  }
+  appendDrills({{0, 100, 2, 99999}, {0, 42, 0, 0}});
+  {
+    QFile file(storage::resultsFilePath(*state));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    for (int i = 0; i + 44 <= bytes.size(); i += 44) {
+      std::memcpy(bytes.data() + i + 24, i == 44 * 5 ? "54321" : "12345", 5);
+    }
+    file.seek(0);
+    file.write(bytes);
+  }
+  open();
+  doubleClick(6);
+  QApplication::processEvents();
+  ASSERT_TRUE(editor->grab().save(QDir(folder).filePath(u"screenshot-records.png"_s)));
 }
 
 }  // namespace
