@@ -4,6 +4,7 @@
 #include "core/screen_style.h"
 #include "core/shared_state.h"
 #include "maintenance/record_lines.h"
+#include "maintenance/results_csv.h"
 #include "platform/calendar.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -15,6 +16,8 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -125,6 +128,10 @@ FrmData::FrmData(SharedState& state, platform::Services& services, Navigator& na
 
   QPushButton* back = addButton(this, "Command4", QStringLiteral("戻る"), QRect(908, 700, 104, 48));
   connect(back, &QPushButton::clicked, this, [this] { Command4_Click(); });
+
+  QPushButton* exportCsv =
+      addButton(this, "Command7", QStringLiteral("CSVに書き出す"), QRect(704, 700, 196, 48));
+  connect(exportCsv, &QPushButton::clicked, this, [this] { Command7_Click(); });
 
   // The full-screen cover shown while leaving.
   cover_ = new QFrame(this);
@@ -295,6 +302,45 @@ void FrmData::Command6_Click() {
 
 void FrmData::Command4_Click() {
   leave();
+}
+
+void FrmData::Command7_Click() {
+  const QString title = QStringLiteral("CSVに書き出す");
+  const QStringList kinds{QStringLiteral("CSV UTF-8 (*.csv)"),
+                          QStringLiteral("CSV Shift-JIS 古い表計算ソフト用 (*.csv)")};
+  const QString suggested =
+      QDir(QDir::homePath())
+          .filePath(QStringLiteral("成績一覧_%1.csv")
+                        .arg(services_.clock.now().toString(QStringLiteral("yyyyMMdd"))));
+  const auto choice = services_.dialogs.chooseSaveFile(this, title, suggested, kinds);
+  if (!choice) return;
+  QString path = choice->path;
+  if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".csv");
+  // The export never touches the installation's data: a slip in the dialog could otherwise
+  // replace the results file itself.
+  const QString folder = QFileInfo(path).absoluteDir().canonicalPath();
+  const QString dataRoot = QDir(state_.dataRoot).canonicalPath();
+  if (!dataRoot.isEmpty() && (folder == dataRoot || folder.startsWith(dataRoot + u'/'))) {
+    warn(QStringLiteral("データフォルダの中には書き出せません。別の場所を選んで下さい。\n%1")
+             .arg(path));
+    return;
+  }
+  auto records = storage::readAllRecords(state_, services_);
+  if (!records) {
+    warn(records.error().message);
+    return;
+  }
+  const QStringList lines = maintenance::resultsCsvLines(state_, *records);
+  const auto encoding = choice->filter == 1 ? maintenance::CsvEncoding::CodePage932
+                                            : maintenance::CsvEncoding::Utf8WithBom;
+  if (Status failure =
+          maintenance::writeWholeFile(path, maintenance::resultsCsvBytes(lines, encoding))) {
+    warn(failure->message);
+    return;
+  }
+  services_.dialogs.information(
+      this, title,
+      QStringLiteral("%1 件の記録を書き出しました。\n%2").arg(lines.size() - 1).arg(path));
 }
 
 void FrmData::leave() {

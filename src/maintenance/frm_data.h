@@ -44,6 +44,7 @@ class FrmData final : public QWidget {  // NOLINT(readability-identifier-naming)
   void Command3_Click();  // "消去"
   void Command6_Click();  // "キャンセル"
   void Command4_Click();  // "戻る"
+  void Command7_Click();  // "CSVに書き出す"
 
   // The record shown in the edit panel (0: none yet).
   [[nodiscard]] qint64 currentRecord() const { return current_; }

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cstring>
@@ -266,6 +267,60 @@ TEST_F(RecordsEditor, AnUnreadableResultsFileGoesBackToTheHub) {
   EXPECT_EQ(navigator.hubShown, 1);
   ASSERT_FALSE(fakes.dialogs.messages.empty());
   EXPECT_TRUE(fakes.dialogs.messages.back().text.contains(u"成績データを表示できません"_s));
+}
+
+TEST_F(RecordsEditor, ExportWritesTheChosenFileAndNothingInTheDataFolder) {
+  fiveDrills();
+  const QByteArray results = fileBytes();
+  open();
+  QTemporaryDir out;
+  const auto exported = [&](const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+
+  // Cancelled: nothing.
+  click("Command7");
+  ASSERT_EQ(fakes.dialogs.messages.size(), 1U);
+  EXPECT_EQ(fakes.dialogs.messages[0].kind, u"save"_s);
+  EXPECT_TRUE(fakes.dialogs.messages[0].text.endsWith(u"成績一覧_20261210.csv"_s));
+  EXPECT_EQ(fakes.dialogs.offeredFilters.size(), 2);
+  EXPECT_TRUE(QDir(out.path()).isEmpty());
+
+  // UTF-8, the listed four records; a name without ".csv" gets it.
+  fakes.dialogs.chosen = platform::Dialogs::SaveChoice{out.filePath(u"class"_s), 0};
+  click("Command7");
+  const QByteArray utf8 = exported(out.filePath(u"class.csv"_s));
+  ASSERT_TRUE(utf8.startsWith("\xEF\xBB\xBF記録番号,"));
+  EXPECT_EQ(utf8.count("\r\n"), 5);
+  EXPECT_TRUE(utf8.contains("\r\n5,2026/12/10,09:00:00,5,"));
+  EXPECT_EQ(fakes.dialogs.messages.back().text,
+            u"4 件の記録を書き出しました。\n%1"_s.arg(out.filePath(u"class.csv"_s)));
+
+  // Code page 932: the same text.
+  fakes.dialogs.chosen = platform::Dialogs::SaveChoice{out.filePath(u"old.csv"_s), 1};
+  click("Command7");
+  EXPECT_EQ(storage::decodeSjis(exported(out.filePath(u"old.csv"_s))),
+            QString::fromUtf8(utf8.mid(3)));
+
+  // Into the data folder, even by mistake onto the results file: refused.
+  for (const QString& path :
+       {storage::resultsFilePath(*state), state->programDataFolder + u"成績.csv"_s,
+        state->dataRoot + u"成績.csv"_s}) {
+    fakes.dialogs.chosen = platform::Dialogs::SaveChoice{path, 0};
+    click("Command7");
+    EXPECT_TRUE(fakes.dialogs.messages.back().text.startsWith(u"データフォルダの中には"_s))
+        << path.toStdString();
+    EXPECT_FALSE(QFile::exists(state->programDataFolder + u"成績.csv"_s));
+    EXPECT_FALSE(QFile::exists(state->dataRoot + u"成績.csv"_s));
+  }
+  EXPECT_EQ(fileBytes(), results);
+
+  // A folder that does not exist: the failure is shown.
+  fakes.dialogs.chosen = platform::Dialogs::SaveChoice{out.filePath(u"none/a.csv"_s), 0};
+  click("Command7");
+  EXPECT_EQ(fakes.dialogs.messages.back().kind, u"warning"_s);
+  EXPECT_TRUE(fakes.dialogs.messages.back().text.contains(u"書き出せませんでした"_s));
 }
 
 TEST_F(RecordsEditor, Screenshot) {
