@@ -120,10 +120,10 @@ struct Tail {
 Result<Tail> readTail(const QString& path, platform::Services& services, qint64 most) {
   // A journal beside the file: a rewrite is running on another computer (taking the lock
   // waits for it to end) or one was cut short (taking the lock rolls it back).
+  // Reading never depends on it: when the lock or the rollback fails (a read-only share),
+  // the file is read as it stands and the next writer reports the fault.
   if (QFile::exists(resultsJournalPath(path))) {
-    auto locked =
-        LockedResultsFile::open(path, services, QStringLiteral("成績ファイルを読めません。"));
-    if (!locked) return locked.error();
+    (void)LockedResultsFile::open(path, services, QStringLiteral("成績ファイルを読めません。"));
   }
   auto opened = openForLoading(path, services);
   if (!opened) return opened.error();

@@ -10,6 +10,7 @@
 #include <QRandomGenerator>
 #include <QThread>
 
+#include <sys/stat.h>
 #include <csignal>
 #include <cstring>
 #include <functional>
@@ -113,10 +114,19 @@ TEST_F(ResultsEdit, EraseMovesTheLaterRecordsUpAndKeepsLevelZero) {
     EXPECT_EQ(fileBytes(), without(before, c.number)) << c.records << " " << c.number;
     EXPECT_FALSE(QFile::exists(journal()));
   }
-  // A partial record at the end (a crashed append) goes with the erase.
+  // A partial record at the end (a crashed append) goes with the erase. The file stays the
+  // one that other computers hold open: a descriptor opened before sees the new content.
   writeFile(numbered(3) + "xyz");
+  QFile heldOpen(path());
+  ASSERT_TRUE(heldOpen.open(QIODevice::ReadOnly));
+  struct stat before {};
+  ASSERT_EQ(::stat(QFile::encodeName(path()).constData(), &before), 0);
   ASSERT_FALSE(eraseRecord(*state, fakes.services, 2, at(2)));
   EXPECT_EQ(fileBytes(), without(numbered(3), 2));
+  EXPECT_EQ(heldOpen.readAll(), without(numbered(3), 2));
+  struct stat after {};
+  ASSERT_EQ(::stat(QFile::encodeName(path()).constData(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
   EXPECT_EQ(backups().size(), 6);
   EXPECT_EQ(auditLog().count(u"消去"_s), 12);  // subject and new value of six lines
 }
