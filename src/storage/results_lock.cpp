@@ -195,8 +195,8 @@ Result<std::unique_ptr<LockedResultsFile>> LockedResultsFile::open(const QString
     }
     services.events.waitLettingEventsRun(kLockRetryMs);
   }
-  if (Status failure2 = rollBack(fd, resultsJournalPath(path))) {
-    return file->failed(failure2->message);
+  if (Status rollback = rollBack(fd, resultsJournalPath(path))) {
+    return file->failed(rollback->message);
   }
   return file;
 }
