@@ -254,10 +254,14 @@ TEST_F(RecordsEditor, EraseAsksThenMovesTheLaterRecordsUpAndSelectsTheNextLine) 
   EXPECT_FALSE(QFile::exists(state->programDataFolder + storage::resultsTempFileName()));
 }
 
-TEST_F(RecordsEditor, BackLeavesForTheHub) {
+TEST_F(RecordsEditor, BackAndTheWindowsCloseButtonLeaveForTheHub) {
   open();
   click("Command4");
   EXPECT_EQ(navigator.hubShown, 1);
+  EXPECT_TRUE(editor == nullptr || editor->isHidden());
+  open();
+  editor->close();
+  EXPECT_EQ(navigator.hubShown, 2);
   EXPECT_TRUE(editor == nullptr || editor->isHidden());
 }
 
