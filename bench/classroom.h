@@ -39,6 +39,8 @@ class Silent final : public platform::SoundPlayer,
     std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
   }
   bool askYesNo(QWidget*, const QString&, const QString&) override { return false; }
+  // The records editor's "本当に消去しますか": yes, so that an erase can be timed.
+  bool askOkCancel(QWidget*, const QString&, const QString&) override { return true; }
 };
 
 // The services of a benchmark: the real clock, random source (seeded 42), locks and event

@@ -4,6 +4,7 @@
 #include "core/startup.h"
 #include "drill/game_screen.h"
 #include "drill/waiting_screen.h"
+#include "maintenance/frm_data.h"
 #include "maintenance/frm_time_data.h"
 #include "platform/dialogs.h"
 #include "printing/print_settings_screen.h"
@@ -35,6 +36,7 @@ Application::~Application() {
   delete gameScreen_;
   delete printSettings_;
   delete criteriaEditor_;
+  delete recordsEditor_;
 }
 
 void Application::start() {
@@ -141,6 +143,16 @@ void Application::showCriteriaEditor() {
   unloadLevelHub();
   auto* editor = new FrmTimeData(*state_, services_, *this);
   criteriaEditor_ = editor;
+  editor->show();
+  editor->raise();
+  editor->activateWindow();
+  editor->activate();
+}
+
+void Application::showRecordsEditor() {
+  unloadLevelHub();
+  auto* editor = new FrmData(*state_, services_, *this);
+  recordsEditor_ = editor;
   editor->show();
   editor->raise();
   editor->activateWindow();

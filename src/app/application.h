@@ -19,6 +19,7 @@ namespace tavelo {
 struct SharedState;
 class Firstfrm;
 class FormPrint0;
+class FrmData;
 class FrmTimeData;
 namespace platform {
 class Dialogs;
@@ -64,6 +65,8 @@ class Application final : public Navigator {
   void showGameScreen() override;
   // Unloads the hub and shows the criteria editor, which shows the hub again when it closes.
   void showCriteriaEditor() override;
+  // The same for the records editor.
+  void showRecordsEditor() override;
   void endProgram(int status) override;
   // The hub's "印刷": the print settings screen in place of the hub, which comes back
   // when the screen closes.
@@ -85,6 +88,7 @@ class Application final : public Navigator {
   QPointer<namesel> nameSelection_;
   QPointer<seisekitime1> levelHub_;
   QPointer<FrmTimeData> criteriaEditor_;
+  QPointer<FrmData> recordsEditor_;
   // The waiting screen shared by the screens that replace one another.
   std::unique_ptr<drill::WaitingScreen> waitingScreen_;
   // The game screen of the drill in progress; it deletes itself when the drill ends.

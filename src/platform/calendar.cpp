@@ -81,12 +81,41 @@ QString eraDateText(QDate date) {
       .arg(weekdayText(date));
 }
 
+namespace {
+
+// Writes n as `width` digits, zero-padded, and returns the position after them.
+char16_t* digits(char16_t* at, int n, int width) {
+  for (int i = width - 1; i >= 0; --i, n /= 10) at[i] = static_cast<char16_t>(u'0' + n % 10);
+  return at + width;
+}
+
+}  // namespace
+
+// Lists show thousands of these: built digit by digit rather than through a format string.
 QString shortDateText(QDate date) {
-  return date.toString(QStringLiteral("yyyy/MM/dd"));
+  if (!date.isValid() || date.year() < 1 || date.year() > 9999) {
+    return date.toString(QStringLiteral("yyyy/MM/dd"));
+  }
+  char16_t text[10];
+  char16_t* at = digits(text, date.year(), 4);
+  *at++ = u'/';
+  at = digits(at, date.month(), 2);
+  *at++ = u'/';
+  digits(at, date.day(), 2);
+  return QString(reinterpret_cast<const QChar*>(text), 10);
 }
 
 QString shortTimeText(QTime time) {
-  return time.toString(QStringLiteral("H:mm:ss"));
+  if (!time.isValid()) return {};
+  char16_t text[8];
+  char16_t* at = text;
+  if (time.hour() >= 10) *at++ = static_cast<char16_t>(u'0' + time.hour() / 10);
+  *at++ = static_cast<char16_t>(u'0' + time.hour() % 10);
+  *at++ = u':';
+  at = digits(at, time.minute(), 2);
+  *at++ = u':';
+  at = digits(at, time.second(), 2);
+  return QString(reinterpret_cast<const QChar*>(text), at - text);
 }
 
 }  // namespace tavelo::platform

@@ -1,6 +1,9 @@
 #include "platform/dialogs.h"
 
+#include <QFileDialog>
 #include <QMessageBox>
+
+#include <algorithm>
 
 namespace tavelo::platform {
 
@@ -19,6 +22,22 @@ void MessageBoxDialogs::critical(QWidget* parent, const QString& title, const QS
 bool MessageBoxDialogs::askYesNo(QWidget* parent, const QString& title, const QString& text) {
   return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No) ==
          QMessageBox::Yes;
+}
+
+bool MessageBoxDialogs::askOkCancel(QWidget* parent, const QString& title, const QString& text) {
+  return QMessageBox::question(parent, title, text, QMessageBox::Ok | QMessageBox::Cancel,
+                               QMessageBox::Cancel) == QMessageBox::Ok;
+}
+
+std::optional<Dialogs::SaveChoice> MessageBoxDialogs::chooseSaveFile(QWidget* parent,
+                                                                     const QString& title,
+                                                                     const QString& suggested,
+                                                                     const QStringList& filters) {
+  QString selected = filters.value(0);
+  const QString path = QFileDialog::getSaveFileName(parent, title, suggested,
+                                                    filters.join(QStringLiteral(";;")), &selected);
+  if (path.isEmpty()) return std::nullopt;
+  return SaveChoice{path, std::max(0, static_cast<int>(filters.indexOf(selected)))};
 }
 
 }  // namespace tavelo::platform

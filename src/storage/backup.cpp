@@ -48,8 +48,23 @@ QString auditLogPath(const QString& programDataFolder) {
 
 Result<QString> keepBackup(const QString& programDataFolder, const QString& filePath,
                            const QDateTime& now) {
+  QFile file(filePath);
+  if (!file.exists()) return QString();
+  if (!file.open(QIODevice::ReadOnly)) {
+    return Error{
+        QStringLiteral("バックアップを作れません: %1 (%2)").arg(filePath, file.errorString())};
+  }
+  const QByteArray contents = file.readAll();
+  if (file.error() != QFileDevice::NoError) {
+    return Error{
+        QStringLiteral("バックアップを作れません: %1 (%2)").arg(filePath, file.errorString())};
+  }
+  return keepBackupOf(programDataFolder, filePath, contents, now);
+}
+
+Result<QString> keepBackupOf(const QString& programDataFolder, const QString& filePath,
+                             const QByteArray& contents, const QDateTime& now) {
   const QFileInfo source(filePath);
-  if (!source.exists()) return QString();
   const QString folder = backupFolder(programDataFolder);
   if (auto error = ensureFolder(folder)) return *error;
 
@@ -69,12 +84,14 @@ Result<QString> keepBackup(const QString& programDataFolder, const QString& file
   for (const QString& stale : dir.entryList({stem + QStringLiteral("*.part")}, QDir::Files)) {
     dir.remove(stale);
   }
-  if (!QFile::copy(filePath, partial)) {
-    return Error{QStringLiteral("バックアップを作れません: %1").arg(target)};
-  }
   {
     QFile copy(partial);
-    if (copy.open(QIODevice::ReadWrite)) ::fsync(copy.handle());
+    if (!copy.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        copy.write(contents) != contents.size() || !copy.flush() || ::fsync(copy.handle()) != 0) {
+      copy.close();
+      QFile::remove(partial);
+      return Error{QStringLiteral("バックアップを作れません: %1").arg(target)};
+    }
   }
   if (!QFile::rename(partial, target)) {
     QFile::remove(partial);

@@ -22,6 +22,12 @@ inline constexpr int kBackupsKept = 20;
 // Returns the path of the copy (empty when there was nothing to copy).
 [[nodiscard]] Result<QString> keepBackup(const QString& programDataFolder, const QString& filePath,
                                          const QDateTime& now);
+// The same for a file whose contents the caller has read itself: the results file is read
+// through the descriptor that holds its lock, since opening and closing it again by its
+// name would drop the lock.
+[[nodiscard]] Result<QString> keepBackupOf(const QString& programDataFolder,
+                                           const QString& filePath, const QByteArray& contents,
+                                           const QDateTime& now);
 
 // Appends "yyyy/MM/dd HH:mm:ss<TAB>computer<TAB>subject<TAB>old value<TAB>new value" as one
 // code page 932 line ending in CR LF. Tabs and line breaks inside the texts become blanks.

@@ -4,9 +4,9 @@
 #include "platform/calendar.h"
 #include "platform/clock.h"
 #include "platform/events.h"
-#include "platform/file_lock.h"
 #include "platform/services.h"
 #include "storage/file_names.h"
+#include "storage/results_lock.h"
 #include "storage/sjis.h"
 
 #include <QFile>
@@ -25,7 +25,6 @@ namespace tavelo::storage {
 
 namespace {
 
-constexpr int kLockRetryMs = 250;
 constexpr int kMissingFileWaitMs = 5000;
 constexpr int kMissingFileTries = 4;  // waits of 5 s before a missing file is reported
 constexpr int kOpenStage = 3;         // the loading step that opens the file, as reported
@@ -71,19 +70,6 @@ std::array<char, 5> getField(const char* bytes, int offset) {
   std::array<char, 5> field{};
   std::memcpy(field.data(), bytes + offset, field.size());
   return field;
-}
-
-bool writeAll(int fd, const QByteArray& bytes, off_t offset) {
-  qsizetype done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n =
-        ::pwrite(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done),
-                 offset + static_cast<off_t>(done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += n;
-  }
-  return true;
 }
 
 bool readAll(int fd, QByteArray& bytes, off_t offset) {
@@ -137,6 +123,13 @@ struct Tail {
   QByteArray bytes;
 };
 Result<Tail> readTail(const QString& path, platform::Services& services, qint64 most) {
+  // A journal beside the file: a rewrite is running on another computer (taking the lock
+  // waits for it to end) or one was cut short (taking the lock rolls it back).
+  // Reading never depends on it: when the lock or the rollback fails (a read-only share),
+  // the file is read as it stands and the next writer reports the fault.
+  if (QFile::exists(resultsJournalPath(path))) {
+    (void)LockedResultsFile::open(path, services, QStringLiteral("成績ファイルを読めません。"));
+  }
   auto opened = openForLoading(path, services);
   if (!opened) return opened.error();
   const Descriptor file(*opened);
@@ -224,56 +217,25 @@ Result<NewestRecords> readNewestRecords(const SharedState& state, platform::Serv
 
 Status appendResult(SharedState& state, platform::Services& services) {
   const QString path = resultsFilePath(state);
-  const Descriptor file(
-      ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
-  if (file.get() < 0) {
-    return Error{
-        QStringLiteral("成績を記録できませんでした。\n%1\n%2").arg(path, systemError(errno))};
-  }
-  // Another computer may hold the file for a moment: wait for it, keeping the window alive.
-  const auto deadline = services.clock.monotonicMs() + kAppendLockWaitMs;
-  for (;;) {
-    auto locked = services.locker.tryLock(file.get());
-    if (!locked) {
-      return Error{
-          QStringLiteral("成績を記録できませんでした。\n%1\n%2").arg(path, locked.error().message)};
-    }
-    if (*locked) break;
-    if (services.clock.monotonicMs() >= deadline) {
-      return Error{
-          QStringLiteral(
-              "成績を記録できませんでした。ほかのコンピュータが成績ファイルを使っています。\n%1")
-              .arg(path)};
-    }
-    services.events.waitLettingEventsRun(kLockRetryMs);
-  }
-
-  struct stat info {};
-  Status status;
-  if (::fstat(file.get(), &info) != 0) {
-    status =
-        Error{QStringLiteral("成績を記録できませんでした。\n%1\n%2").arg(path, systemError(errno))};
-  } else {
-    // After the last whole record: a partial record left by a crash is overwritten.
-    const off_t position = info.st_size / kRecordSize * kRecordSize;
-    const QDateTime now = services.clock.now();
-    ResultRecord record;
-    record.date = platform::daySerial(now.date());
-    // The second in which the drill was recorded, without its milliseconds: the other
-    // programs reading the file show and compare whole seconds.
-    const QTime time = now.time();
-    record.timeOfDay = platform::dayFraction(QTime(time.hour(), time.minute(), time.second()));
-    record.student = state.studentIndex;
-    record.level = state.levelIndex;
-    record.drillTime = state.drillTime;
-    record.siteCode = textField(state.siteCode);
-    if (!writeAll(file.get(), encodeRecord(record), position) || ::fsync(file.get()) != 0) {
-      status = Error{
-          QStringLiteral("成績を記録できませんでした。\n%1\n%2").arg(path, systemError(errno))};
-    }
-  }
-  services.locker.unlock(file.get());
-  return status;
+  auto file =
+      LockedResultsFile::open(path, services, QStringLiteral("成績を記録できませんでした。"));
+  if (!file) return file.error();
+  auto size = (*file)->size();
+  if (!size) return size.error();
+  // After the last whole record: a partial record left by a crash is overwritten.
+  const qint64 position = *size / kRecordSize * kRecordSize;
+  const QDateTime now = services.clock.now();
+  ResultRecord record;
+  record.date = platform::daySerial(now.date());
+  // The second in which the drill was recorded, without its milliseconds: the other
+  // programs reading the file show and compare whole seconds.
+  const QTime time = now.time();
+  record.timeOfDay = platform::dayFraction(QTime(time.hour(), time.minute(), time.second()));
+  record.student = state.studentIndex;
+  record.level = state.levelIndex;
+  record.drillTime = state.drillTime;
+  record.siteCode = textField(state.siteCode);
+  return (*file)->append(position, encodeRecord(record));
 }
 
 Status loadResults(SharedState& state, platform::Services& services) {

@@ -13,7 +13,6 @@ namespace tavelo::storage {
 namespace {
 
 constexpr int kCompletedBelow = 6000;  // drills of 6000 s or more are not counted as done
-constexpr int kNoResultFrom = 99998;
 
 }  // namespace
 
@@ -36,7 +35,7 @@ int basePoints(const SharedState& state, int drillTime, int level) {
   } else if (t < 10 * target) {
     base = 1;
   }
-  if (t >= kNoResultFrom) base = 0;
+  if (noResult(t)) base = 0;
   return static_cast<int>(base);
 }
 

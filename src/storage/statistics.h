@@ -11,6 +11,12 @@ struct Services;
 
 namespace tavelo::storage {
 
+// A drill time above 99997 is no result (99999: the drill ran out of time).
+inline constexpr int kNoResultFrom = 99998;
+[[nodiscard]] constexpr bool noResult(int drillTime) {
+  return drillTime >= kNoResultFrom;
+}
+
 // The number formed by the first three digits of a drill time (1500 -> 150, 99999 -> 999).
 [[nodiscard]] int timeKey(int drillTime);
 // Points of a drill of drillTime seconds against the level's target time, before the

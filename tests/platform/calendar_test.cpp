@@ -60,5 +60,23 @@ TEST(Calendar, EraDateText) {
   }
 }
 
+// The short forms are built by hand for speed; they must say what the format strings say.
+TEST(Calendar, ShortFormsMatchTheirFormats) {
+  // Every day of 1890..2200, and a sample of the rest of the years 1..9999.
+  for (QDate d(1, 1, 1); d <= QDate(9999, 12, 31);
+       d = d.addDays(d.year() >= 1890 && d.year() <= 2200 ? 1 : 997)) {
+    ASSERT_EQ(shortDateText(d), d.toString(QStringLiteral("yyyy/MM/dd"))) << d.toJulianDay();
+  }
+  EXPECT_EQ(shortDateText(QDate(9999, 12, 31)), QStringLiteral("9999/12/31"));
+  EXPECT_EQ(shortDateText(QDate(2026, 12, 10)), QStringLiteral("2026/12/10"));
+  EXPECT_EQ(shortDateText(QDate()), QString());
+  for (int s = 0; s < 86'400; ++s) {
+    const QTime t = QTime(0, 0).addSecs(s);
+    ASSERT_EQ(shortTimeText(t), t.toString(QStringLiteral("H:mm:ss"))) << s;
+  }
+  EXPECT_EQ(shortTimeText(QTime(9, 5, 3)), QStringLiteral("9:05:03"));
+  EXPECT_EQ(shortTimeText(QTime()), QString());
+}
+
 }  // namespace
 }  // namespace tavelo::platform

@@ -97,8 +97,21 @@ class FakeDialogs final : public platform::Dialogs {
     messages.push_back({QStringLiteral("question"), title, text});
     return answerYes;
   }
+  bool askOkCancel(QWidget*, const QString& title, const QString& text) override {
+    messages.push_back({QStringLiteral("okcancel"), title, text});
+    return answerYes;
+  }
+  // Offers what `chosen` holds (nothing: the person cancels) and remembers what was asked.
+  std::optional<SaveChoice> chooseSaveFile(QWidget*, const QString& title, const QString& suggested,
+                                           const QStringList& filters) override {
+    messages.push_back({QStringLiteral("save"), title, suggested});
+    offeredFilters = filters;
+    return chosen;
+  }
   std::vector<Message> messages;
   bool answerYes = true;
+  std::optional<SaveChoice> chosen;
+  QStringList offeredFilters;
 };
 
 // Lets real window events run, but waits by moving the fake clock instead of sleeping.

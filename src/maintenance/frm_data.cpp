@@ -1,0 +1,366 @@
+#include "maintenance/frm_data.h"
+
+#include "core/catalogue.h"
+#include "core/screen_style.h"
+#include "core/shared_state.h"
+#include "maintenance/record_lines.h"
+#include "maintenance/results_csv.h"
+#include "platform/calendar.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/events.h"
+#include "platform/services.h"
+#include "storage/results_edit.h"
+#include "storage/roster.h"
+#include "storage/text_items.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+
+#include <algorithm>
+
+namespace tavelo {
+
+namespace {
+
+constexpr int kFormWidth = 1024;
+constexpr int kFormHeight = 768;
+constexpr int kLongestTime = 6000;  // the time scroll bar's end
+
+QLabel* addLabel(QWidget* parent, const char* name, const QString& text, const QRect& geometry,
+                 const QFont& font) {
+  auto* l = new QLabel(text, parent);
+  l->setObjectName(QString::fromLatin1(name));
+  l->setGeometry(geometry);
+  l->setFont(font);
+  return l;
+}
+
+QPushButton* addButton(QWidget* parent, const char* name, const QString& caption,
+                       const QRect& geometry) {
+  auto* b = new QPushButton(caption, parent);
+  b->setObjectName(QString::fromLatin1(name));
+  b->setGeometry(geometry);
+  b->setFont(gothicFont(12, true));
+  b->setAutoDefault(false);
+  return b;
+}
+
+}  // namespace
+
+FrmData::FrmData(SharedState& state, platform::Services& services, Navigator& navigator,
+                 QWidget* parent)
+    : QWidget(parent), state_(state), services_(services), navigator_(navigator) {
+  setObjectName(QStringLiteral("FrmData"));
+  setWindowTitle(QStringLiteral("成績データの変更と消去"));
+  setFixedSize(kFormWidth, kFormHeight);
+  setFont(gothicFont(10));
+
+  list1_ = new QListWidget(this);
+  list1_->setObjectName(QStringLiteral("List1"));
+  list1_->setGeometry(12, 12, 680, 700);
+  list1_->setFont(listFont(10));
+  list1_->setUniformItemSizes(true);
+  list1_->setTextElideMode(Qt::ElideNone);
+  list1_->setSelectionMode(QAbstractItemView::SingleSelection);
+  // A click, or a selection the program makes, closes the panel; a double-click (whose
+  // first click closes it) opens it again for the chosen line.
+  connect(list1_, &QListWidget::itemClicked, this, [this] { List1_Click(); });
+  connect(list1_, &QListWidget::currentRowChanged, this, [this] { List1_Click(); });
+  connect(list1_, &QListWidget::itemDoubleClicked, this, [this] { List1_DblClick(); });
+  addLabel(this, "Label7", QStringLiteral("ダブルクリックすると変更、消去できます"),
+           QRect(16, 718, 600, 26), gothicFont(12, true));
+
+  // The edit panel, hidden until a double-click.
+  panel_ = new QFrame(this);
+  panel_->setObjectName(QStringLiteral("Frame1"));
+  panel_->setGeometry(704, 12, 308, 520);
+  panel_->setFrameShape(QFrame::Box);
+  fillBackground(panel_, lightYellow());
+  addLabel(panel_, "Label1", QStringLiteral("記録番号"), QRect(12, 10, 90, 26), gothicFont(11));
+  number_ = addLabel(panel_, "Label2", {}, QRect(110, 10, 180, 26), gothicFont(12, true));
+  level_ = addLabel(panel_, "Label3", {}, QRect(12, 44, 140, 26), gothicFont(12, true));
+  date_ = addLabel(panel_, "Label4", {}, QRect(150, 44, 150, 26), gothicFont(11));
+  addLabel(panel_, "Label8", QStringLiteral("生徒"), QRect(12, 84, 90, 22), gothicFont(11));
+  combo1_ = new QComboBox(panel_);
+  combo1_->setObjectName(QStringLiteral("Combo1"));
+  combo1_->setGeometry(12, 108, 284, 30);
+  combo1_->setFont(gothicFont(11));
+  combo1_->setEditable(true);
+  combo1_->setInsertPolicy(QComboBox::NoInsert);
+  combo1_->setMaxVisibleItems(20);
+  connect(combo1_, &QComboBox::activated, this, [this] { Combo1_Click(); });
+  grade_ = addLabel(panel_, "Label5", {}, QRect(12, 142, 140, 26), gothicFont(11));
+  addLabel(panel_, "Label9", QStringLiteral("時間"), QRect(12, 182, 90, 22), gothicFont(11));
+  text1_ = new QLineEdit(panel_);
+  text1_->setObjectName(QStringLiteral("Text1"));
+  text1_->setGeometry(12, 206, 120, 32);
+  text1_->setFont(gothicFont(14, true));
+  text1_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  addLabel(panel_, "Label6", QStringLiteral("秒"), QRect(138, 210, 30, 26), gothicFont(12));
+  vscroll1_ = new QScrollBar(Qt::Vertical, panel_);
+  vscroll1_->setObjectName(QStringLiteral("VScroll1"));
+  vscroll1_->setGeometry(172, 182, 22, 150);
+  vscroll1_->setRange(0, kLongestTime);
+  vscroll1_->setSingleStep(1);
+  vscroll1_->setPageStep(10);
+  connect(vscroll1_, &QScrollBar::valueChanged, this, [this] { VScroll1_Change(); });
+  command2_ =
+      addButton(panel_, "Command2", QStringLiteral("変更して記録"), QRect(12, 352, 284, 44));
+  connect(command2_, &QPushButton::clicked, this, [this] { Command2_Click(); });
+  command3_ = addButton(panel_, "Command3", QStringLiteral("消去"), QRect(12, 406, 284, 44));
+  connect(command3_, &QPushButton::clicked, this, [this] { Command3_Click(); });
+  QPushButton* cancel =
+      addButton(panel_, "Command6", QStringLiteral("キャンセル"), QRect(12, 460, 284, 44));
+  connect(cancel, &QPushButton::clicked, this, [this] { Command6_Click(); });
+  command2_->setEnabled(false);
+  command3_->setEnabled(false);
+  panel_->hide();
+
+  QPushButton* back = addButton(this, "Command4", QStringLiteral("戻る"), QRect(908, 700, 104, 48));
+  connect(back, &QPushButton::clicked, this, [this] { Command4_Click(); });
+
+  QPushButton* exportCsv =
+      addButton(this, "Command7", QStringLiteral("CSVに書き出す"), QRect(704, 700, 196, 48));
+  connect(exportCsv, &QPushButton::clicked, this, [this] { Command7_Click(); });
+
+  // The full-screen cover shown while leaving.
+  cover_ = new QFrame(this);
+  cover_->setObjectName(QStringLiteral("Picture2"));
+  cover_->setGeometry(rect());
+  fillBackground(cover_, state_.seasonColour.isValid() ? state_.seasonColour : Qt::white);
+  QLabel* moment = addLabel(cover_, "Label10", QStringLiteral("Just a moment,please."), rect(),
+                            gothicFont(26.25));
+  moment->setAlignment(Qt::AlignCenter);
+  cover_->hide();
+}
+
+FrmData::~FrmData() = default;
+
+void FrmData::activate() {
+  if (!buildList()) leave();
+}
+
+bool FrmData::buildList() {
+  // The roster as it is now, for the names, grades and the chooser.
+  if (Status failure = storage::loadRoster(state_, services_.clock.now().date())) {
+    warn(failure->message + QStringLiteral("\n\n名前を表示できません。"));
+  }
+  {
+    const QSignalBlocker block(combo1_);
+    const QString text = combo1_->currentText();
+    combo1_->clear();
+    combo1_->addItems(maintenance::chooserItems(state_));
+    combo1_->setEditText(text);
+  }
+
+  auto records = storage::readAllRecords(state_, services_);
+  if (!records) {
+    warn(records.error().message + QStringLiteral("\n\n成績データを表示できません。"));
+    return false;
+  }
+  const std::vector<maintenance::RecordLine> lines = maintenance::recordLines(state_, *records);
+  list1_->setUpdatesEnabled(false);
+  list1_->clear();
+  for (const maintenance::RecordLine& line : lines) {
+    auto* item = new QListWidgetItem(line.text);
+    item->setData(Qt::UserRole, line.number);
+    list1_->addItem(item);
+  }
+  list1_->setUpdatesEnabled(true);
+  return true;
+}
+
+int FrmData::rowOf(qint64 number) const {
+  for (int row = 0; row < list1_->count(); ++row) {
+    if (list1_->item(row)->data(Qt::UserRole).toLongLong() == number) return row;
+  }
+  return -1;
+}
+
+void FrmData::select(int row) {
+  if (row < 0 || row >= list1_->count()) {
+    list1_->setCurrentRow(-1);
+    List1_Click();
+    return;
+  }
+  list1_->setCurrentRow(row);
+  list1_->scrollToItem(list1_->item(row));
+  List1_Click();
+}
+
+void FrmData::warn(const QString& text) {
+  services_.dialogs.warning(this, QStringLiteral("注意"), text);
+}
+
+void FrmData::List1_Click() {
+  panel_->hide();
+}
+
+void FrmData::List1_DblClick() {
+  const QListWidgetItem* item = list1_->currentItem();
+  if (item == nullptr) return;
+  const qint64 number = item->data(Qt::UserRole).toLongLong();
+
+  // The record as the file holds it now.
+  auto records = storage::readAllRecords(state_, services_);
+  if (!records) {
+    warn(records.error().message);
+    return;
+  }
+  if (number < 1 || number > static_cast<qint64>(records->size())) {
+    warn(QStringLiteral("この記録はもうありません。一覧を読み直します。"));
+    buildList();
+    return;
+  }
+  current_ = number;
+  shown_ = (*records)[static_cast<std::size_t>(number - 1)];
+  command2_->setEnabled(true);
+  command3_->setEnabled(true);
+
+  number_->setText(QString::number(number));
+  level_->setText(QString::number(shown_.level) + QStringLiteral("ﾚﾍﾞﾙ"));
+  date_->setText(storage::hasValidDate(shown_)
+                     ? platform::shortDateText(platform::dateFromSerial(shown_.date))
+                     : QString());
+  grade_->setText(maintenance::studentGradeLabel(state_, shown_.student));
+  text1_->setText(QString::number(shown_.drillTime));
+  {
+    // The bar only reaches 6000: a longer time (99999 for a timed-out drill) puts it at its
+    // end and stays whole in the time box.
+    const QSignalBlocker block(vscroll1_);
+    vscroll1_->setValue(std::clamp(shown_.drillTime, 0, kLongestTime));
+  }
+  combo1_->setEditText(maintenance::chooserText(state_, shown_.student));
+  panel_->show();
+  panel_->raise();
+}
+
+void FrmData::Combo1_Click() {
+  const std::optional<int> student = maintenance::chooserStudent(combo1_->currentText());
+  grade_->setText(student ? maintenance::studentGradeLabel(state_, *student) : QString());
+}
+
+void FrmData::VScroll1_Change() {
+  text1_->setText(QString::number(vscroll1_->value()));
+}
+
+void FrmData::Command2_Click() {
+  if (current_ < 1) return;
+  const std::optional<int> student = maintenance::chooserStudent(combo1_->currentText());
+  if (!student) {
+    warn(
+        QStringLiteral("生徒は「番号 /  名前」の形で選んで下さい（「/」がありません）。\n"
+                       "記録は変更していません。"));
+    return;
+  }
+  if (!validStudent(*student)) {
+    warn(QStringLiteral("生徒の番号は 0 から %1 までです。\n記録は変更していません。")
+             .arg(kMaxStudent));
+    return;
+  }
+  const int time = storage::itemToInt(text1_->text());
+  if (Status failure = storage::changeRecord(state_, services_, current_, shown_,
+                                             static_cast<qint16>(*student), time)) {
+    warn(failure->message);
+    buildList();
+    List1_Click();
+    return;
+  }
+  if (buildList()) select(rowOf(current_));
+}
+
+void FrmData::Command3_Click() {
+  if (current_ < 1) return;
+  if (!services_.dialogs.askOkCancel(this, QStringLiteral("注意"),
+                                     QStringLiteral("本当に消去しますか"))) {
+    return;
+  }
+  const int row = rowOf(current_);
+  if (Status failure = storage::eraseRecord(state_, services_, current_, shown_)) {
+    warn(failure->message);
+    buildList();
+    List1_Click();
+    return;
+  }
+  // The line that now stands where the erased one stood, or the new last line.
+  if (buildList()) select(std::min(row, list1_->count() - 1));
+}
+
+void FrmData::Command6_Click() {
+  panel_->hide();
+}
+
+void FrmData::Command4_Click() {
+  leave();
+}
+
+void FrmData::Command7_Click() {
+  const QString title = QStringLiteral("CSVに書き出す");
+  const QStringList kinds{QStringLiteral("CSV UTF-8 (*.csv)"),
+                          QStringLiteral("CSV Shift-JIS 古い表計算ソフト用 (*.csv)")};
+  const QString suggested =
+      QDir(QDir::homePath())
+          .filePath(QStringLiteral("成績一覧_%1.csv")
+                        .arg(services_.clock.now().toString(QStringLiteral("yyyyMMdd"))));
+  const auto choice = services_.dialogs.chooseSaveFile(this, title, suggested, kinds);
+  if (!choice) return;
+  QString path = choice->path;
+  if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".csv");
+  // The export never touches the installation's data: a slip in the dialog could otherwise
+  // replace the results file itself.
+  const QString folder = QFileInfo(path).absoluteDir().canonicalPath();
+  const QString dataRoot = QDir(state_.dataRoot).canonicalPath();
+  if (!dataRoot.isEmpty() && (folder == dataRoot || folder.startsWith(dataRoot + u'/'))) {
+    warn(QStringLiteral("データフォルダの中には書き出せません。別の場所を選んで下さい。\n%1")
+             .arg(path));
+    return;
+  }
+  auto records = storage::readAllRecords(state_, services_);
+  if (!records) {
+    warn(records.error().message);
+    return;
+  }
+  const QStringList lines = maintenance::resultsCsvLines(state_, *records);
+  const auto encoding = choice->filter == 1 ? maintenance::CsvEncoding::CodePage932
+                                            : maintenance::CsvEncoding::Utf8WithBom;
+  if (Status failure =
+          maintenance::writeWholeFile(path, maintenance::resultsCsvBytes(lines, encoding))) {
+    warn(failure->message);
+    return;
+  }
+  services_.dialogs.information(
+      this, title,
+      QStringLiteral("%1 件の記録を書き出しました。\n%2").arg(lines.size() - 1).arg(path));
+}
+
+void FrmData::leave() {
+  if (leaving_) return;
+  leaving_ = true;
+  cover_->raise();
+  cover_->show();
+  navigator_.showLevelHub();
+  hide();
+  deleteLater();
+}
+
+void FrmData::closeEvent(QCloseEvent* event) {
+  // The window's close button leaves as "戻る" does, so the hub always comes back.
+  if (!leaving_) {
+    event->ignore();
+    Command4_Click();
+    return;
+  }
+  QWidget::closeEvent(event);
+}
+
+}  // namespace tavelo

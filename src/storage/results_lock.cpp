@@ -1,0 +1,301 @@
+#include "storage/results_lock.h"
+
+#include "platform/clock.h"
+#include "platform/events.h"
+#include "platform/file_lock.h"
+#include "platform/services.h"
+#include "storage/file_names.h"
+#include "storage/results_file.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QtEndian>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace tavelo::storage {
+
+namespace {
+
+constexpr int kLockRetryMs = 250;
+// Big rewrites go to disk in pieces, so a crash can fall between any two of them.
+constexpr qint64 kChunk = 64 * 1024;
+
+// The journal: a 64-byte header, then the saved bytes.
+//   0  8  "TVJRNL01"
+//   8  8  length of the results file before the rewrite (int64, little-endian)
+//  16  8  offset of the saved bytes in the results file
+//  24  8  number of saved bytes
+//  32 32  SHA-256 of header bytes 0..31 and the saved bytes
+constexpr char kMagic[] = "TVJRNL01";
+constexpr qint64 kHeaderSize = 64;
+
+QString systemError(int error) {
+  return QString::fromLocal8Bit(std::strerror(error));
+}
+
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  [[nodiscard]] int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+bool writeAt(int fd, const char* data, qint64 size, qint64 offset) {
+  qint64 done = 0;
+  while (done < size) {
+    const ssize_t n = ::pwrite(fd, data + done, static_cast<size_t>(size - done),
+                               static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += n;
+  }
+  return true;
+}
+
+bool readAt(int fd, char* data, qint64 size, qint64 offset) {
+  qint64 done = 0;
+  while (done < size) {
+    const ssize_t n = ::pread(fd, data + done, static_cast<size_t>(size - done),
+                              static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += n;
+  }
+  return true;
+}
+
+qint64 fileSize(int fd) {
+  struct stat info {};
+  return ::fstat(fd, &info) == 0 ? static_cast<qint64>(info.st_size) : -1;
+}
+
+// Makes a created or deleted directory entry durable.
+void syncFolderOf(const QString& path) {
+  const int fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
+                        O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+}
+
+void step(const RewriteHook& hook, const char* name) {
+  if (hook) hook(name);
+}
+
+QByteArray checksum(const QByteArray& header, const char* saved, qint64 size) {
+  QCryptographicHash hash(QCryptographicHash::Sha256);
+  hash.addData(QByteArrayView(header.constData(), 32));
+  hash.addData(QByteArrayView(saved, size));
+  return hash.result();
+}
+
+struct Journal {
+  qint64 originalLength = 0;
+  qint64 offset = 0;
+  QByteArray saved;
+};
+
+// The journal when it was written whole; nothing when it is missing, short or damaged.
+std::optional<Journal> readJournal(const QString& journalPath) {
+  const Descriptor file(::open(QFile::encodeName(journalPath).constData(), O_RDONLY | O_CLOEXEC));
+  if (file.get() < 0) return std::nullopt;
+  const qint64 size = fileSize(file.get());
+  if (size < kHeaderSize) return std::nullopt;
+  QByteArray header(kHeaderSize, '\0');
+  if (!readAt(file.get(), header.data(), kHeaderSize, 0)) return std::nullopt;
+  if (std::memcmp(header.constData(), kMagic, 8) != 0) return std::nullopt;
+  Journal journal;
+  journal.originalLength = qFromLittleEndian<qint64>(header.constData() + 8);
+  journal.offset = qFromLittleEndian<qint64>(header.constData() + 16);
+  const auto count = qFromLittleEndian<qint64>(header.constData() + 24);
+  if (journal.originalLength < 0 || journal.offset < 0 || count < 0 ||
+      count != size - kHeaderSize || journal.offset > journal.originalLength ||
+      count > journal.originalLength - journal.offset) {
+    return std::nullopt;
+  }
+  journal.saved = QByteArray(count, '\0');
+  if (!readAt(file.get(), journal.saved.data(), count, kHeaderSize)) return std::nullopt;
+  if (checksum(header, journal.saved.constData(), count) != header.mid(32, 32)) {
+    return std::nullopt;
+  }
+  return journal;
+}
+
+// Puts back what a journal beside the file saved and deletes the journal. A journal that
+// is not whole was written before the file changed: it is deleted and nothing else happens.
+Status rollBack(int fd, const QString& journalPath) {
+  const QByteArray name = QFile::encodeName(journalPath);
+  if (::access(name.constData(), F_OK) != 0 && errno == ENOENT) return std::nullopt;
+  if (const std::optional<Journal> journal = readJournal(journalPath)) {
+    if (!writeAt(fd, journal->saved.constData(), journal->saved.size(), journal->offset) ||
+        ::ftruncate(fd, static_cast<off_t>(journal->originalLength)) != 0 || ::fsync(fd) != 0) {
+      return Error{QStringLiteral("中断された書き換えを元に戻せません。\n%1\n%2")
+                       .arg(journalPath, systemError(errno))};
+    }
+  }
+  if (::unlink(name.constData()) != 0 && errno != ENOENT) {
+    return Error{QStringLiteral("%1 を削除できません。\n%2").arg(journalPath, systemError(errno))};
+  }
+  syncFolderOf(journalPath);
+  return std::nullopt;
+}
+
+}  // namespace
+
+QString resultsJournalPath(const QString& resultsPath) {
+  return QFileInfo(resultsPath).absolutePath() + u'/' + resultsTempFileName();
+}
+
+LockedResultsFile::LockedResultsFile(platform::Services& services, int fd, QString path,
+                                     QString failure)
+    : services_(services), fd_(fd), path_(std::move(path)), failure_(std::move(failure)) {}
+
+LockedResultsFile::~LockedResultsFile() {
+  services_.locker.unlock(fd_);
+  ::close(fd_);
+}
+
+Error LockedResultsFile::failed(const QString& what) const {
+  return Error{QStringLiteral("%1\n%2\n%3").arg(failure_, path_, what)};
+}
+
+Result<std::unique_ptr<LockedResultsFile>> LockedResultsFile::open(const QString& path,
+                                                                   platform::Services& services,
+                                                                   const QString& failure) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    return Error{QStringLiteral("%1\n%2\n%3").arg(failure, path, systemError(errno))};
+  }
+  // From here on the destructor unlocks (a no-op without the lock) and closes.
+  std::unique_ptr<LockedResultsFile> file(new LockedResultsFile(services, fd, path, failure));
+  // Another computer may hold the file for a moment: wait for it, keeping the window alive.
+  const auto deadline = services.clock.monotonicMs() + kAppendLockWaitMs;
+  for (;;) {
+    auto locked = services.locker.tryLock(fd);
+    if (!locked) return file->failed(locked.error().message);
+    if (*locked) break;
+    if (services.clock.monotonicMs() >= deadline) {
+      return Error{QStringLiteral("%1ほかのコンピュータが成績ファイルを使っています。\n%2")
+                       .arg(failure, path)};
+    }
+    services.events.waitLettingEventsRun(kLockRetryMs);
+  }
+  if (Status rollback = rollBack(fd, resultsJournalPath(path))) {
+    return file->failed(rollback->message);
+  }
+  return file;
+}
+
+Result<qint64> LockedResultsFile::size() const {
+  const qint64 size = fileSize(fd_);
+  if (size < 0) return failed(systemError(errno));
+  return size;
+}
+
+Result<QByteArray> LockedResultsFile::read(qint64 offset, qint64 count) const {
+  QByteArray bytes(count, '\0');
+  if (!readAt(fd_, bytes.data(), count, offset)) {
+    return failed(errno != 0 ? systemError(errno) : QStringLiteral("ファイルが短すぎます"));
+  }
+  return bytes;
+}
+
+Status LockedResultsFile::append(qint64 offset, const QByteArray& bytes) const {
+  if (!writeAt(fd_, bytes.constData(), bytes.size(), offset) || ::fsync(fd_) != 0) {
+    return failed(systemError(errno));
+  }
+  return std::nullopt;
+}
+
+Status LockedResultsFile::rewrite(const Rewrite& plan, const RewriteHook& hook) const {
+  auto length = size();
+  if (!length) return length.error();
+  const qint64 end = plan.offset + plan.bytes.size();
+  if (plan.offset < 0 || plan.newLength > *length || end > plan.newLength) {
+    return failed(QStringLiteral("書き換えの範囲が正しくありません"));
+  }
+  // What the rewrite changes: the bytes it writes, and everything a shorter file drops.
+  const qint64 savedEnd = plan.newLength < *length ? *length : end;
+  auto saved = read(plan.offset, savedEnd - plan.offset);
+  if (!saved) return saved.error();
+
+  // 1. The journal, whole and synced, before anything in the results file changes.
+  const QString journalPath = resultsJournalPath(path_);
+  const QByteArray journalName = QFile::encodeName(journalPath);
+  {
+    QByteArray header(kHeaderSize, '\0');
+    std::memcpy(header.data(), kMagic, 8);
+    qToLittleEndian<qint64>(*length, header.data() + 8);
+    qToLittleEndian<qint64>(plan.offset, header.data() + 16);
+    qToLittleEndian<qint64>(saved->size(), header.data() + 24);
+    const QByteArray sum = checksum(header, saved->constData(), saved->size());
+    std::memcpy(header.data() + 32, sum.constData(), 32);
+
+    const Descriptor journal(
+        ::open(journalName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    bool written = journal.get() >= 0 && writeAt(journal.get(), header.constData(), kHeaderSize, 0);
+    step(hook, "journal header written");
+    for (qint64 at = 0; written && at < saved->size(); at += kChunk) {
+      written = writeAt(journal.get(), saved->constData() + at,
+                        std::min(kChunk, saved->size() - at), kHeaderSize + at);
+      step(hook, "journal part written");
+    }
+    if (!written || ::fsync(journal.get()) != 0) {
+      const int error = errno;
+      ::unlink(journalName.constData());
+      return failed(QStringLiteral("%1\n%2").arg(journalPath, systemError(error)));
+    }
+    step(hook, "journal synced");
+  }
+  syncFolderOf(journalPath);
+  step(hook, "journal entry synced");
+
+  // 2. The change itself, in place.
+  bool done = true;
+  for (qint64 at = 0; done && at < plan.bytes.size(); at += kChunk) {
+    done = writeAt(fd_, plan.bytes.constData() + at, std::min(kChunk, plan.bytes.size() - at),
+                   plan.offset + at);
+    step(hook, "records written");
+  }
+  if (done && plan.newLength < *length) {
+    done = ::ftruncate(fd_, static_cast<off_t>(plan.newLength)) == 0;
+    step(hook, "file truncated");
+  }
+  if (done) {
+    done = ::fsync(fd_) == 0;
+    step(hook, "file synced");
+  }
+  if (!done) {
+    // Put the old bytes back now rather than leave it to the next lock holder.
+    const int error = errno;
+    (void)rollBack(fd_, journalPath);
+    return failed(systemError(error));
+  }
+
+  // 3. Done: the journal goes. A journal that stays would undo the change at the next lock.
+  if (::unlink(journalName.constData()) != 0 && errno != ENOENT) {
+    const int error = errno;
+    (void)rollBack(fd_, journalPath);
+    return failed(QStringLiteral("%1\n%2").arg(journalPath, systemError(error)));
+  }
+  step(hook, "journal deleted");
+  syncFolderOf(journalPath);
+  return std::nullopt;
+}
+
+}  // namespace tavelo::storage

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "platform/result.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace tavelo::platform {
+struct Services;
+}
+
+namespace tavelo::storage {
+
+// Every change of the shared results file happens in place, under its whole-file fcntl lock:
+// other computers hold the file open and locked, and a file renamed over it would be
+// another file to them. A change of more than one append is made safe by a rollback
+// journal beside the file ("成績累積データtemp.dat"): before the first byte of the results
+// file changes, the bytes about to change and the file's length are written to the journal
+// with a checksum and synced; then the file is changed and synced, and the journal is
+// deleted. Whoever takes the lock next and finds a journal puts those bytes back first, so
+// a computer that died midway leaves the file as it was before that change. A journal that
+// was not written whole (wrong length or checksum) was written before the file changed at
+// all, and is deleted.
+
+// Called after each step of a rewrite with the step's name; the crash tests stop the
+// process there. Everyone else passes nothing.
+using RewriteHook = std::function<void(const char* step)>;
+
+[[nodiscard]] QString resultsJournalPath(const QString& resultsPath);
+
+// One rewrite: from byte `offset` on the file holds `bytes`, and afterwards the file is
+// `newLength` bytes long (never longer than before; bytes past offset + bytes.size() up to
+// newLength stay as they are).
+struct Rewrite {
+  qint64 offset = 0;
+  QByteArray bytes;
+  qint64 newLength = 0;
+};
+
+// The results file opened for reading and writing (created when missing) and locked whole,
+// after a rewrite left half done by a crashed lock holder has been rolled back. Unlocks and
+// closes when destroyed.
+//
+// While it is held, nothing in this process may open and close the results file by its
+// name: closing any descriptor of a file drops every fcntl lock the process holds on it.
+class LockedResultsFile {
+ public:
+  // Waits for another computer's lock for up to kAppendLockWaitMs, letting window events
+  // run. Every message begins with `failure` ("成績を記録できませんでした。").
+  [[nodiscard]] static Result<std::unique_ptr<LockedResultsFile>> open(const QString& path,
+                                                                       platform::Services& services,
+                                                                       const QString& failure);
+  ~LockedResultsFile();
+  LockedResultsFile(const LockedResultsFile&) = delete;
+  LockedResultsFile& operator=(const LockedResultsFile&) = delete;
+
+  [[nodiscard]] Result<qint64> size() const;
+  // count bytes from offset; an Error when the file is shorter.
+  [[nodiscard]] Result<QByteArray> read(qint64 offset, qint64 count) const;
+  // Writes and syncs, for an append (nothing before the old end changes).
+  [[nodiscard]] Status append(qint64 offset, const QByteArray& bytes) const;
+  // Makes the rewrite under a rollback journal (see above).
+  [[nodiscard]] Status rewrite(const Rewrite& plan, const RewriteHook& hook = {}) const;
+
+ private:
+  LockedResultsFile(platform::Services& services, int fd, QString path, QString failure);
+  [[nodiscard]] Error failed(const QString& what) const;
+
+  platform::Services& services_;
+  int fd_;
+  QString path_;
+  QString failure_;
+};
+
+}  // namespace tavelo::storage
