@@ -45,12 +45,12 @@ QLabel* addLabel(QWidget* parent, const char* name, const QString& text, const Q
   return l;
 }
 
-QPushButton* addButton(QWidget* parent, const char* name, const QString& caption,
-                       const QRect& geometry) {
+QPushButton* addButton(const ScreenStyle& style, QWidget* parent, const char* name,
+                       const QString& caption, const QRect& geometry) {
   auto* b = new QPushButton(caption, parent);
   b->setObjectName(QString::fromLatin1(name));
-  b->setGeometry(geometry);
-  b->setFont(gothicFont(12, true));
+  b->setGeometry(style.pixelRect(geometry.x(), geometry.y(), geometry.width(), geometry.height()));
+  b->setFont(style.gothic(12, true));
   b->setAutoDefault(false);
   return b;
 }
@@ -59,16 +59,20 @@ QPushButton* addButton(QWidget* parent, const char* name, const QString& caption
 
 FrmData::FrmData(SharedState& state, platform::Services& services, Navigator& navigator,
                  QWidget* parent)
-    : QWidget(parent), state_(state), services_(services), navigator_(navigator) {
+    : QWidget(parent),
+      state_(state),
+      services_(services),
+      navigator_(navigator),
+      style_(state.screenScale) {
   setObjectName(QStringLiteral("FrmData"));
   setWindowTitle(QStringLiteral("成績データの変更と消去"));
-  setFixedSize(kFormWidth, kFormHeight);
-  setFont(gothicFont(10));
+  setFixedSize(style_.pixelSize(kFormWidth, kFormHeight));
+  setFont(style_.gothic(10));
 
   list1_ = new QListWidget(this);
   list1_->setObjectName(QStringLiteral("List1"));
-  list1_->setGeometry(12, 12, 680, 700);
-  list1_->setFont(listFont(10));
+  list1_->setGeometry(style_.pixelRect(12, 12, 680, 700));
+  list1_->setFont(style_.list(10));
   list1_->setUniformItemSizes(true);
   list1_->setTextElideMode(Qt::ElideNone);
   list1_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -78,59 +82,67 @@ FrmData::FrmData(SharedState& state, platform::Services& services, Navigator& na
   connect(list1_, &QListWidget::currentRowChanged, this, [this] { List1_Click(); });
   connect(list1_, &QListWidget::itemDoubleClicked, this, [this] { List1_DblClick(); });
   addLabel(this, "Label7", QStringLiteral("ダブルクリックすると変更、消去できます"),
-           QRect(16, 718, 600, 26), gothicFont(12, true));
+           style_.pixelRect(16, 718, 600, 26), style_.gothic(12, true));
 
   // The edit panel, hidden until a double-click.
   panel_ = new QFrame(this);
   panel_->setObjectName(QStringLiteral("Frame1"));
-  panel_->setGeometry(704, 12, 308, 520);
+  panel_->setGeometry(style_.pixelRect(704, 12, 308, 520));
   panel_->setFrameShape(QFrame::Box);
   fillBackground(panel_, lightYellow());
-  addLabel(panel_, "Label1", QStringLiteral("記録番号"), QRect(12, 10, 90, 26), gothicFont(11));
-  number_ = addLabel(panel_, "Label2", {}, QRect(110, 10, 180, 26), gothicFont(12, true));
-  level_ = addLabel(panel_, "Label3", {}, QRect(12, 44, 140, 26), gothicFont(12, true));
-  date_ = addLabel(panel_, "Label4", {}, QRect(150, 44, 150, 26), gothicFont(11));
-  addLabel(panel_, "Label8", QStringLiteral("生徒"), QRect(12, 84, 90, 22), gothicFont(11));
+  addLabel(panel_, "Label1", QStringLiteral("記録番号"), style_.pixelRect(12, 10, 90, 26),
+           style_.gothic(11));
+  number_ =
+      addLabel(panel_, "Label2", {}, style_.pixelRect(110, 10, 180, 26), style_.gothic(12, true));
+  level_ =
+      addLabel(panel_, "Label3", {}, style_.pixelRect(12, 44, 140, 26), style_.gothic(12, true));
+  date_ = addLabel(panel_, "Label4", {}, style_.pixelRect(150, 44, 150, 26), style_.gothic(11));
+  addLabel(panel_, "Label8", QStringLiteral("生徒"), style_.pixelRect(12, 84, 90, 22),
+           style_.gothic(11));
   combo1_ = new QComboBox(panel_);
   combo1_->setObjectName(QStringLiteral("Combo1"));
-  combo1_->setGeometry(12, 108, 284, 30);
-  combo1_->setFont(gothicFont(11));
+  combo1_->setGeometry(style_.pixelRect(12, 108, 284, 30));
+  combo1_->setFont(style_.gothic(11));
   combo1_->setEditable(true);
   combo1_->setInsertPolicy(QComboBox::NoInsert);
   combo1_->setMaxVisibleItems(20);
   connect(combo1_, &QComboBox::activated, this, [this] { Combo1_Click(); });
-  grade_ = addLabel(panel_, "Label5", {}, QRect(12, 142, 140, 26), gothicFont(11));
-  addLabel(panel_, "Label9", QStringLiteral("時間"), QRect(12, 182, 90, 22), gothicFont(11));
+  grade_ = addLabel(panel_, "Label5", {}, style_.pixelRect(12, 142, 140, 26), style_.gothic(11));
+  addLabel(panel_, "Label9", QStringLiteral("時間"), style_.pixelRect(12, 182, 90, 22),
+           style_.gothic(11));
   text1_ = new QLineEdit(panel_);
   text1_->setObjectName(QStringLiteral("Text1"));
-  text1_->setGeometry(12, 206, 120, 32);
-  text1_->setFont(gothicFont(14, true));
+  text1_->setGeometry(style_.pixelRect(12, 206, 120, 32));
+  text1_->setFont(style_.gothic(14, true));
   text1_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  addLabel(panel_, "Label6", QStringLiteral("秒"), QRect(138, 210, 30, 26), gothicFont(12));
+  addLabel(panel_, "Label6", QStringLiteral("秒"), style_.pixelRect(138, 210, 30, 26),
+           style_.gothic(12));
   vscroll1_ = new QScrollBar(Qt::Vertical, panel_);
   vscroll1_->setObjectName(QStringLiteral("VScroll1"));
-  vscroll1_->setGeometry(172, 182, 22, 150);
+  vscroll1_->setGeometry(style_.pixelRect(172, 182, 22, 150));
   vscroll1_->setRange(0, kLongestTime);
   vscroll1_->setSingleStep(1);
   vscroll1_->setPageStep(10);
   connect(vscroll1_, &QScrollBar::valueChanged, this, [this] { VScroll1_Change(); });
-  command2_ =
-      addButton(panel_, "Command2", QStringLiteral("変更して記録"), QRect(12, 352, 284, 44));
+  command2_ = addButton(style_, panel_, "Command2", QStringLiteral("変更して記録"),
+                        QRect(12, 352, 284, 44));
   connect(command2_, &QPushButton::clicked, this, [this] { Command2_Click(); });
-  command3_ = addButton(panel_, "Command3", QStringLiteral("消去"), QRect(12, 406, 284, 44));
+  command3_ =
+      addButton(style_, panel_, "Command3", QStringLiteral("消去"), QRect(12, 406, 284, 44));
   connect(command3_, &QPushButton::clicked, this, [this] { Command3_Click(); });
   QPushButton* cancel =
-      addButton(panel_, "Command6", QStringLiteral("キャンセル"), QRect(12, 460, 284, 44));
+      addButton(style_, panel_, "Command6", QStringLiteral("キャンセル"), QRect(12, 460, 284, 44));
   connect(cancel, &QPushButton::clicked, this, [this] { Command6_Click(); });
   command2_->setEnabled(false);
   command3_->setEnabled(false);
   panel_->hide();
 
-  QPushButton* back = addButton(this, "Command4", QStringLiteral("戻る"), QRect(908, 700, 104, 48));
+  QPushButton* back =
+      addButton(style_, this, "Command4", QStringLiteral("戻る"), QRect(908, 700, 104, 48));
   connect(back, &QPushButton::clicked, this, [this] { Command4_Click(); });
 
-  QPushButton* exportCsv =
-      addButton(this, "Command7", QStringLiteral("CSVに書き出す"), QRect(704, 700, 196, 48));
+  QPushButton* exportCsv = addButton(style_, this, "Command7", QStringLiteral("CSVに書き出す"),
+                                     QRect(704, 700, 196, 48));
   connect(exportCsv, &QPushButton::clicked, this, [this] { Command7_Click(); });
 
   // The full-screen cover shown while leaving.
@@ -139,7 +151,7 @@ FrmData::FrmData(SharedState& state, platform::Services& services, Navigator& na
   cover_->setGeometry(rect());
   fillBackground(cover_, state_.seasonColour.isValid() ? state_.seasonColour : Qt::white);
   QLabel* moment = addLabel(cover_, "Label10", QStringLiteral("Just a moment,please."), rect(),
-                            gothicFont(26.25));
+                            style_.gothic(26.25));
   moment->setAlignment(Qt::AlignCenter);
   cover_->hide();
 }
@@ -152,8 +164,9 @@ void FrmData::activate() {
 
 bool FrmData::buildList() {
   // The roster as it is now, for the names, grades and the chooser.
-  if (Status failure = storage::loadRoster(state_, services_.clock.now().date())) {
-    warn(failure->message + QStringLiteral("\n\n名前を表示できません。"));
+  // Lines the loader leaves out were reported when the student chose a name.
+  if (auto roster = storage::loadRoster(state_, services_.clock.now().date()); !roster) {
+    warn(roster.error().message + QStringLiteral("\n\n名前を表示できません。"));
   }
   {
     const QSignalBlocker block(combo1_);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/screen_style.h"
 #include "storage/results_file.h"
 
 #include <QWidget>
@@ -65,6 +66,7 @@ class FrmData final : public QWidget {  // NOLINT(readability-identifier-naming)
   SharedState& state_;
   platform::Services& services_;
   Navigator& navigator_;
+  const ScreenStyle style_;
 
   qint64 current_ = 0;
   storage::ResultRecord shown_;  // the current record as it was read at the double-click
