@@ -15,6 +15,7 @@
 #include "bench_util.h"
 #include "classroom.h"
 #include "core/catalogue.h"
+#include "core/geometry.h"
 #include "core/screen_style.h"
 #include "core/shared_state.h"
 #include "demo/demo_installation.h"
@@ -41,6 +42,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -261,6 +263,9 @@ int main(int argc, char* argv[]) {
     return 1;
   }
   buildLevelCatalogue(*state);
+  // Fitted to the screen as start-up does, so that every slot lies inside the full-screen
+  // game window and each click reaches it.
+  state->screenScale = fittingScale(QGuiApplication::primaryScreen()->availableGeometry().size());
   state->studentIndex = 1;
   state->studentName = QStringLiteral("生徒　1");
   (void)storage::computeStatistics(*state, services);
