@@ -17,10 +17,8 @@ struct flock wholeFile(short type) {
   return lock;
 }
 
-}  // namespace
-
-Result<bool> FcntlFileLocker::tryLock(int fd) {
-  struct flock lock = wholeFile(F_WRLCK);
+Result<bool> tryWholeFile(int fd, short type) {
+  struct flock lock = wholeFile(type);
   while (::fcntl(fd, F_SETLK, &lock) == -1) {
     if (errno == EINTR) {
       continue;
@@ -31,6 +29,16 @@ Result<bool> FcntlFileLocker::tryLock(int fd) {
     return Error{QString::fromLocal8Bit(std::strerror(errno))};
   }
   return true;
+}
+
+}  // namespace
+
+Result<bool> FcntlFileLocker::tryLock(int fd) {
+  return tryWholeFile(fd, F_WRLCK);
+}
+
+Result<bool> FcntlFileLocker::tryLockShared(int fd) {
+  return tryWholeFile(fd, F_RDLCK);
 }
 
 void FcntlFileLocker::unlock(int fd) {

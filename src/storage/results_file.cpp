@@ -1,4 +1,5 @@
 #include "storage/results_file.h"
+#include "platform/file_lock.h"
 
 #include "core/shared_state.h"
 #include "platform/calendar.h"
@@ -30,6 +31,9 @@ constexpr int kMissingFileTries = 4;  // waits of 5 s before a missing file is r
 constexpr int kOpenStage = 3;         // the loading step that opens the file, as reported
 constexpr int kBusyWaitMs = 1000;
 constexpr int kBusyTries = 30;
+// A reader waits up to 2 s for a writer's lock, in 10 ms steps.
+constexpr int kReadLockTries = 200;
+constexpr useconds_t kReadLockRetryUs = 10'000;
 // The largest day serial a date can have (9999-12-31); anything beyond is damage.
 constexpr double kLastDaySerial = 2958465;
 
@@ -122,30 +126,53 @@ struct Tail {
   qint64 recordCount = 0;
   QByteArray bytes;
 };
+// Takes a shared lock on the results file for a read: appends and rewrites on other
+// computers wait for it and it waits for theirs, so a read never sees a rewrite half done.
+// Writers hold the lock for milliseconds; the wait lets no window events run. False when
+// the share has no locks or the lock stays taken: the file is then read as it stands.
+bool lockForReading(int fd, platform::Services& services) {
+  for (int attempt = 0; attempt < kReadLockTries; ++attempt) {
+    auto locked = services.locker.tryLockShared(fd);
+    if (!locked) return false;
+    if (*locked) return true;
+    ::usleep(kReadLockRetryUs);
+  }
+  return false;
+}
+
 Result<Tail> readTail(const QString& path, platform::Services& services, qint64 most) {
-  // A journal beside the file: a rewrite is running on another computer (taking the lock
-  // waits for it to end) or one was cut short (taking the lock rolls it back).
-  // Reading never depends on it: when the lock or the rollback fails (a read-only share),
-  // the file is read as it stands and the next writer reports the fault.
-  if (QFile::exists(resultsJournalPath(path))) {
-    (void)LockedResultsFile::open(path, services, QStringLiteral("成績ファイルを読めません。"));
+  for (int round = 0;; ++round) {
+    // A journal beside the file: a rewrite was cut short (taking the lock rolls it back) or
+    // is running on another computer (taking the lock waits for it). Reading never depends
+    // on it: when the lock or the rollback fails (a read-only share), the file is read as it
+    // stands and the next writer reports the fault.
+    if (rewriteJournalPending(path)) {
+      (void)LockedResultsFile::open(path, services, QStringLiteral("成績ファイルを読めません。"));
+    }
+    auto opened = openForLoading(path, services);
+    if (!opened) return opened.error();
+    const Descriptor file(*opened);
+    // A writer that died between the look for its journal and this lock left the file half
+    // rewritten: roll it back first (twice at most; then read what is there).
+    if (lockForReading(file.get(), services) && round < 2 && rewriteJournalPending(path)) {
+      continue;
+    }
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0) {
+      return Error{
+          QStringLiteral("成績ファイルを読めません\n%1\n%2").arg(path, systemError(errno))};
+    }
+    Tail tail;
+    tail.recordCount = info.st_size / kRecordSize;
+    const qint64 count = std::clamp<qint64>(most, 0, tail.recordCount);
+    tail.bytes = QByteArray(count * kRecordSize, '\0');
+    if (!readAll(file.get(), tail.bytes,
+                 static_cast<off_t>((tail.recordCount - count) * kRecordSize))) {
+      return Error{
+          QStringLiteral("成績ファイルを読めません\n%1\n%2").arg(path, systemError(errno))};
+    }
+    return tail;  // closing the descriptor releases the shared lock
   }
-  auto opened = openForLoading(path, services);
-  if (!opened) return opened.error();
-  const Descriptor file(*opened);
-  struct stat info {};
-  if (::fstat(file.get(), &info) != 0) {
-    return Error{QStringLiteral("成績ファイルを読めません\n%1\n%2").arg(path, systemError(errno))};
-  }
-  Tail tail;
-  tail.recordCount = info.st_size / kRecordSize;
-  const qint64 count = std::clamp<qint64>(most, 0, tail.recordCount);
-  tail.bytes = QByteArray(count * kRecordSize, '\0');
-  if (!readAll(file.get(), tail.bytes,
-               static_cast<off_t>((tail.recordCount - count) * kRecordSize))) {
-    return Error{QStringLiteral("成績ファイルを読めません\n%1\n%2").arg(path, systemError(errno))};
-  }
-  return tail;
 }
 
 }  // namespace

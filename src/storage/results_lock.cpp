@@ -110,6 +110,29 @@ struct Journal {
   QByteArray saved;
 };
 
+// What lies under the journal's name beside the results file.
+enum class JournalKind {
+  kNone,     // nothing
+  kOurs,     // a journal of ours, whole or not
+  kForeign,  // a file of another program under the same name: never touched
+};
+
+JournalKind journalKind(const QString& journalPath) {
+  const Descriptor file(::open(QFile::encodeName(journalPath).constData(), O_RDONLY | O_CLOEXEC));
+  if (file.get() < 0) return errno == ENOENT ? JournalKind::kNone : JournalKind::kForeign;
+  // A journal is created empty and gets its whole header in one write: fewer bytes than the
+  // mark are a journal cut short at its start (and too few to hold a record of anyone's).
+  // A journal whose first block never reached the disk reads as zeros; a copy of results
+  // records never starts with eight zero bytes (a date of 0).
+  char magic[8] = {};
+  constexpr char kUnwritten[8] = {};
+  if (fileSize(file.get()) < 8) return JournalKind::kOurs;
+  if (!readAt(file.get(), magic, 8, 0)) return JournalKind::kForeign;
+  return std::memcmp(magic, kMagic, 8) == 0 || std::memcmp(magic, kUnwritten, 8) == 0
+             ? JournalKind::kOurs
+             : JournalKind::kForeign;
+}
+
 // The journal when it was written whole; nothing when it is missing, short or damaged.
 std::optional<Journal> readJournal(const QString& journalPath) {
   const Descriptor file(::open(QFile::encodeName(journalPath).constData(), O_RDONLY | O_CLOEXEC));
@@ -138,9 +161,12 @@ std::optional<Journal> readJournal(const QString& journalPath) {
 
 // Puts back what a journal beside the file saved and deletes the journal. A journal that
 // is not whole was written before the file changed: it is deleted and nothing else happens.
+// A file of another program under the journal's name (an older program's copy of the
+// records while it rebuilds the file) may be the only copy of a class's results: it is left
+// exactly as it is.
 Status rollBack(int fd, const QString& journalPath) {
+  if (journalKind(journalPath) != JournalKind::kOurs) return std::nullopt;
   const QByteArray name = QFile::encodeName(journalPath);
-  if (::access(name.constData(), F_OK) != 0 && errno == ENOENT) return std::nullopt;
   if (const std::optional<Journal> journal = readJournal(journalPath)) {
     if (!writeAt(fd, journal->saved.constData(), journal->saved.size(), journal->offset) ||
         ::ftruncate(fd, static_cast<off_t>(journal->originalLength)) != 0 || ::fsync(fd) != 0) {
@@ -159,6 +185,10 @@ Status rollBack(int fd, const QString& journalPath) {
 
 QString resultsJournalPath(const QString& resultsPath) {
   return QFileInfo(resultsPath).absolutePath() + u'/' + resultsTempFileName();
+}
+
+bool rewriteJournalPending(const QString& resultsPath) {
+  return journalKind(resultsJournalPath(resultsPath)) == JournalKind::kOurs;
 }
 
 LockedResultsFile::LockedResultsFile(platform::Services& services, int fd, QString path,
@@ -234,9 +264,17 @@ Status LockedResultsFile::rewrite(const Rewrite& plan, const RewriteHook& hook) 
   auto saved = read(plan.offset, savedEnd - plan.offset);
   if (!saved) return saved.error();
 
-  // 1. The journal, whole and synced, before anything in the results file changes.
+  // 1. The journal, whole and synced, before anything in the results file changes. Another
+  // program's file under its name is never overwritten: the rewrite waits until a teacher
+  // has looked at it.
   const QString journalPath = resultsJournalPath(path_);
   const QByteArray journalName = QFile::encodeName(journalPath);
+  if (journalKind(journalPath) == JournalKind::kForeign) {
+    return failed(QStringLiteral("%1 があります。ほかのプログラムが成績を書き換えている途中か、"
+                                 "書き換えが途中で止まったときの写しです。中身を確かめるまで"
+                                 "変更や消去はできません。")
+                      .arg(journalPath));
+  }
   {
     QByteArray header(kHeaderSize, '\0');
     std::memcpy(header.data(), kMagic, 8);

@@ -23,13 +23,20 @@ namespace tavelo::storage {
 // deleted. Whoever takes the lock next and finds a journal puts those bytes back first, so
 // a computer that died midway leaves the file as it was before that change. A journal that
 // was not written whole (wrong length or checksum) was written before the file changed at
-// all, and is deleted.
+// all, and is deleted. A file under the journal's name that is not a journal of ours
+// (an older program's copy of the records) is never deleted, and no rewrite starts while it
+// is there.
 
 // Called after each step of a rewrite with the step's name; the crash tests stop the
 // process there. Everyone else passes nothing.
 using RewriteHook = std::function<void(const char* step)>;
 
 [[nodiscard]] QString resultsJournalPath(const QString& resultsPath);
+
+// True when a journal of ours lies beside the results file: a rewrite is running, or one
+// was cut short and the next lock holder rolls it back. Another program's file under the
+// same name is not a journal.
+[[nodiscard]] bool rewriteJournalPending(const QString& resultsPath);
 
 // One rewrite: from byte `offset` on the file holds `bytes`, and afterwards the file is
 // `newLength` bytes long (never longer than before; bytes past offset + bytes.size() up to

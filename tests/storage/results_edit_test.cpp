@@ -263,6 +263,26 @@ TEST_F(ResultsEdit, AnIncompleteOrDamagedJournalIsRemovedUnused) {
   EXPECT_EQ(fileBytes(), old);
 }
 
+TEST_F(ResultsEdit, AnotherProgramsCopyUnderTheJournalsNameIsNeverTouched) {
+  // An older program copies the records to the same name while it rebuilds the file; cut
+  // short, that copy may be the only one. Loading and appending leave it as it is, and no
+  // rewrite starts (which would overwrite it) until a teacher has looked at it.
+  const QByteArray copy = numbered(7);
+  writeFile(numbered(3));
+  writeBytes(journal(), copy);
+  ASSERT_FALSE(loadResults(*state, fakes.services));
+  state->studentIndex = 1;
+  state->levelIndex = 1;
+  state->drillTime = 30;
+  ASSERT_FALSE(appendResult(*state, fakes.services));
+  EXPECT_EQ(fileBytes().size(), 4 * kRecordSize);
+  const Status erased = eraseRecord(*state, fakes.services, 2, at(2));
+  ASSERT_TRUE(erased.has_value());
+  EXPECT_TRUE(erased->message.contains(journal()));
+  EXPECT_EQ(fileBytes().size(), 4 * kRecordSize);
+  EXPECT_EQ(readBytes(journal()), copy);
+}
+
 // Real processes killed by SIGKILL between any two steps of an erase: after the next locked
 // routine the file holds the records before the erase or after it, never a lost or doubled
 // record.

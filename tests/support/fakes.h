@@ -52,6 +52,8 @@ class SeededRandom final : public platform::Random {
 class FakeLocker final : public platform::FileLocker {
  public:
   Result<bool> tryLock(int fd) override;
+  // Readers always get the real answer; busyAnswers are for writers.
+  Result<bool> tryLockShared(int fd) override { return real_.tryLockShared(fd); }
   void unlock(int fd) override { real_.unlock(fd); }
   int busyAnswers = 0;
   int attempts = 0;
