@@ -60,31 +60,30 @@ bool readable(const QString& path) {
 
 void checkPicture(CheckReport& report, const QString& path) {
   if (!QFileInfo::exists(path)) {
-    report.findings.push_back({path, QString(), QStringLiteral("絵のファイルがありません")});
+    report.add({path, QString(), QStringLiteral("絵のファイルがありません")});
   } else if (!QImageReader(path).canRead()) {
-    report.findings.push_back({path, QString(), QStringLiteral("絵として読めません")});
+    report.add({path, QString(), QStringLiteral("絵として読めません")});
   }
 }
 
 void checkCriteria(CheckReport& report, SharedState& state) {
   const QString path = state.programDataFolder + storage::criteriaFileName();
   if (Status failed = storage::loadCriteria(state, path)) {
-    report.findings.push_back(fromLoader(path, *failed));
+    report.add(fromLoader(path, *failed));
     return;
   }
   // A level without its line has no target time: every drill on it would earn nothing.
   auto rows = storage::readCriteriaRows(path);
   const int lines = rows ? static_cast<int>(rows->size()) : 0;
   for (int level = lines + 1; level <= state.levelCount; ++level) {
-    report.findings.push_back(
-        {path, QString(), QStringLiteral("レベル %1 の行がありません").arg(level)});
+    report.add({path, QString(), QStringLiteral("レベル %1 の行がありません").arg(level)});
   }
 }
 
 void checkSounds(CheckReport& report, SharedState& state) {
   const QString table = state.soundFolder + storage::soundTableFileName();
   if (Status failed = storage::loadSoundTable(state, table)) {
-    report.findings.push_back(fromLoader(table, *failed));
+    report.add(fromLoader(table, *failed));
     return;
   }
   // The kinds the program plays, each with every stem it may choose.
@@ -93,25 +92,23 @@ void checkSounds(CheckReport& report, SharedState& state) {
     const auto k = static_cast<std::size_t>(kind);
     const int stems = std::max(state.soundStemCount[k], 1);
     if (state.soundStems[k][1].trimmed().isEmpty()) {
-      report.findings.push_back(
-          {table, QString(),
-           QStringLiteral("「%1」の音がありません").arg(state.soundKindNames[k])});
+      report.add({table, QString(),
+                  QStringLiteral("「%1」の音がありません").arg(state.soundKindNames[k])});
       continue;
     }
     for (int row = 1; row <= stems; ++row) {
       const QString wav = state.soundFolder + state.soundStems[k][static_cast<std::size_t>(row)] +
                           QStringLiteral(".wav");
       if (!readable(wav)) {
-        report.findings.push_back(
-            {wav, QString(),
-             QStringLiteral("音のファイルがありません（%1）").arg(state.soundKindNames[k])});
+        report.add({wav, QString(),
+                    QStringLiteral("音のファイルがありません（%1）").arg(state.soundKindNames[k])});
       }
     }
   }
   for (const QString& stem : {drill::levelRecordSoundStem(), drill::passSoundStem()}) {
     const QString wav = state.soundFolder + stem + QStringLiteral(".wav");
     if (!readable(wav)) {
-      report.findings.push_back({wav, QString(), QStringLiteral("音のファイルがありません")});
+      report.add({wav, QString(), QStringLiteral("音のファイルがありません")});
     }
   }
 }
@@ -124,26 +121,24 @@ void checkResults(CheckReport& report, const SharedState& state, bool rosterLoad
   const QString path = report.resultsPath;
   QFile file(path);
   if (!file.exists()) {
-    report.findings.push_back(
-        {path, QString(),
-         QStringLiteral("ファイルがありません（プログラムは空のファイルを作ります）")});
+    report.add({path, QString(),
+                QStringLiteral("ファイルがありません（プログラムは空のファイルを作ります）")});
     return;
   }
   if (!file.open(QIODevice::ReadOnly)) {
-    report.findings.push_back(
+    report.add(
         {path, QString(), QStringLiteral("ファイルを開けません（%1）").arg(file.errorString())});
     return;
   }
   const qint64 size = file.size();
   report.records = size / storage::kRecordSize;
   if (size % storage::kRecordSize != 0) {
-    report.findings.push_back(
-        {path, recordPlace(report.records + 1),
-         QStringLiteral("ファイルの長さ %1 バイトが %2 の倍数ではありません（最後の %3 "
-                        "バイトは記録の一部です）")
-             .arg(size)
-             .arg(storage::kRecordSize)
-             .arg(size % storage::kRecordSize)});
+    report.add({path, recordPlace(report.records + 1),
+                QStringLiteral("ファイルの長さ %1 バイトが %2 の倍数ではありません（最後の %3 "
+                               "バイトは記録の一部です）")
+                    .arg(size)
+                    .arg(storage::kRecordSize)
+                    .arg(size % storage::kRecordSize)});
   }
   // Read in blocks: a results file may hold years of records.
   constexpr qint64 kBlockRecords = 4096;
@@ -156,32 +151,35 @@ void checkResults(CheckReport& report, const SharedState& state, bool rosterLoad
       ++number;
       const storage::ResultRecord r = storage::decodeRecord(block.constData() + at);
       const QString place = recordPlace(number);
-      bool inRange = true;
-      if (r.student < 1 || r.student > kMaxStudent) {
-        report.findings.push_back(
+      // The program leaves out only what its tables cannot hold; student 0 and level 0
+      // records are its own and stay.
+      const bool inRange = validStudent(r.student) && validLevel(r.level);
+      if (!validStudent(r.student)) {
+        report.add(
             {path, place,
-             QStringLiteral("番号 %1 が範囲外です（1〜%2）").arg(r.student).arg(kMaxStudent)});
-        inRange = false;
+             QStringLiteral("番号 %1 が範囲外です（0〜%2）").arg(r.student).arg(kMaxStudent)});
       }
-      if (r.level < 1 || r.level > kMaxLevel) {
-        report.findings.push_back(
-            {path, place,
-             QStringLiteral("レベル %1 が範囲外です（1〜%2）").arg(r.level).arg(kMaxLevel)});
-        inRange = false;
+      if (!validLevel(r.level)) {
+        report.add({path, place,
+                    QStringLiteral("レベル %1 が範囲外です（0〜%2）").arg(r.level).arg(kMaxLevel)});
       }
       if (!storage::hasValidDate(r)) {
-        report.findings.push_back({path, place, QStringLiteral("日付がありえない値です")});
+        report.add({path, place, QStringLiteral("日付がありえない値です")});
       }
-      if (inRange && rosterLoaded &&
+      if (inRange && rosterLoaded && r.student != 0 &&
           state.rosterNames[static_cast<std::size_t>(r.student)].isEmpty()) {
-        report.findings.push_back(
-            {path, place, QStringLiteral("番号 %1 の生徒が名簿にいません").arg(r.student)});
+        report.add({path, place, QStringLiteral("番号 %1 の生徒が名簿にいません").arg(r.student)});
       }
     }
   }
 }
 
 }  // namespace
+
+void CheckReport::add(Finding finding) {
+  ++findingCount;
+  if (++perFile[finding.file] <= kKeptPerFile) findings.push_back(std::move(finding));
+}
 
 QString Finding::line() const {
   return where.isEmpty() ? file + QStringLiteral(": ") + what
@@ -200,7 +198,7 @@ CheckReport checkInstallation(const QString& programFolder, QDate today) {
         storage::pathFileName();
     QString file = fileNamedIn(failed->message, storage::sharedConfigFileName());
     if (file.isEmpty() || failed->message.contains(pathFile)) file = pathFile;
-    report.findings.push_back(fromLoader(file, *failed));
+    report.add(fromLoader(file, *failed));
     return report;
   }
   buildLevelCatalogue(*state);
@@ -213,10 +211,10 @@ CheckReport checkInstallation(const QString& programFolder, QDate today) {
   const auto roster = storage::loadRoster(*state, today);
   const bool rosterLoaded = roster.ok();
   if (!roster) {
-    report.findings.push_back(fromLoader(rosterPath, roster.error()));
+    report.add(fromLoader(rosterPath, roster.error()));
   } else {
     for (const storage::RosterFinding& f : *roster) {
-      report.findings.push_back({f.path, QStringLiteral("%1 行目").arg(f.line), f.problem});
+      report.add({f.path, QStringLiteral("%1 行目").arg(f.line), f.problem});
     }
   }
   for (int n = 1; n <= drill::kPictureCount; ++n) {
@@ -230,8 +228,7 @@ CheckReport checkInstallation(const QString& programFolder, QDate today) {
 bool keptByRepair(const QByteArray& record) {
   if (record.size() < storage::kRecordSize) return false;
   const storage::ResultRecord r = storage::decodeRecord(record.constData());
-  return r.student >= 1 && r.student <= kMaxStudent && r.level >= 1 && r.level <= kMaxLevel &&
-         storage::hasValidDate(r);
+  return validStudent(r.student) && validLevel(r.level) && storage::hasValidDate(r);
 }
 
 Result<RepairOutcome> repairResults(const QString& resultsPath) {
@@ -285,13 +282,28 @@ int runCheck(const QStringList& arguments, const QString& ownFolder, QDate today
   if (folder.isEmpty()) folder = ownFolder;
   const CheckReport report = checkInstallation(QFileInfo(folder).absoluteFilePath(), today);
   out += QStringLiteral("検査: %1\n").arg(report.programFolder);
-  for (const Finding& finding : report.findings) out += finding.line() + u'\n';
-  int status = report.findings.empty() ? 0 : 1;
-  if (report.findings.empty()) {
+  // A file's line for the findings not kept follows its last kept one.
+  for (std::size_t i = 0; i < report.findings.size(); ++i) {
+    const Finding& finding = report.findings[i];
+    out += finding.line() + u'\n';
+    const bool lastOfFile =
+        i + 1 == report.findings.size() || report.findings[i + 1].file != finding.file;
+    const qint64 more = report.perFile.at(finding.file) - CheckReport::kKeptPerFile;
+    if (lastOfFile && more > 0) {
+      out += Finding{finding.file, QString(),
+                     QStringLiteral("…ほかに %1 件あります（最初の %2 件だけ表示しました）")
+                         .arg(more)
+                         .arg(CheckReport::kKeptPerFile)}
+                 .line() +
+             u'\n';
+    }
+  }
+  const int status = report.findingCount == 0 ? 0 : 1;
+  if (report.findingCount == 0) {
     out += QStringLiteral("問題はありません（成績 %1 件）。\n").arg(report.records);
   } else {
     out += QStringLiteral("問題が %1 件あります（成績 %2 件）。\n")
-               .arg(report.findings.size())
+               .arg(report.findingCount)
                .arg(report.records);
   }
   if (repair) {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <vector>
 
 namespace tavelo::maintenance {
@@ -21,21 +22,27 @@ struct Finding {
 };
 
 struct CheckReport {
+  // A damaged results file may give millions of findings: each file keeps its first ones.
+  static constexpr qint64 kKeptPerFile = 100;
   QString programFolder;
-  std::vector<Finding> findings;
-  qint64 records = 0;   // whole records in the results file
-  QString resultsPath;  // empty when the installation's folders could not be resolved
+  std::vector<Finding> findings;      // at most kKeptPerFile for each file, in the order found
+  std::map<QString, qint64> perFile;  // every finding, counted per file
+  qint64 findingCount = 0;            // every finding, kept or not
+  qint64 records = 0;                 // whole records in the results file
+  QString resultsPath;                // empty when the installation's folders could not be resolved
+  void add(Finding finding);
 };
 
 // Checks the installation whose program folder is programFolder with the program's own
 // loaders: the path file and shared configuration, the criteria (a line for every level of
 // the catalogue), the sound table and the sound files the program plays, the roster (what
 // the loader refuses), the question and completion pictures, and every record of the results
-// file (a partial tail, student or level out of range, impossible dates, students the roster
-// does not hold). Reads only; today decides the roster's school year.
+// file (a partial tail, student or level the program leaves out, impossible dates, students
+// the roster does not hold). Reads only; today decides the roster's school year.
 [[nodiscard]] CheckReport checkInstallation(const QString& programFolder, QDate today);
 
-// A record that the repaired copy keeps: student and level within the tables, a real date.
+// A record that the repaired copy keeps: student and level within the tables (0 included,
+// as the program keeps them), a real date.
 [[nodiscard]] bool keptByRepair(const QByteArray& record);
 
 struct RepairOutcome {

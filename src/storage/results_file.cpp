@@ -82,6 +82,7 @@ bool readAll(int fd, QByteArray& bytes, off_t offset) {
     const ssize_t n = ::pread(fd, bytes.data() + done, static_cast<size_t>(bytes.size() - done),
                               offset + static_cast<off_t>(done));
     if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = 0;  // end of file: the file is shorter than its size said
     if (n <= 0) return false;
     done += n;
   }
@@ -168,8 +169,8 @@ Result<Tail> readTail(const QString& path, platform::Services& services, qint64 
     tail.bytes = QByteArray(count * kRecordSize, '\0');
     if (!readAll(file.get(), tail.bytes,
                  static_cast<off_t>((tail.recordCount - count) * kRecordSize))) {
-      return Error{
-          QStringLiteral("成績ファイルを読めません\n%1\n%2").arg(path, systemError(errno))};
+      const QString why = errno != 0 ? systemError(errno) : QStringLiteral("ファイルが短すぎます");
+      return Error{QStringLiteral("成績ファイルを読めません\n%1\n%2").arg(path, why)};
     }
     return tail;  // closing the descriptor releases the shared lock
   }

@@ -191,12 +191,12 @@ const std::vector<Damage>& damages() {
          ASSERT_TRUE(writeBytes(resultsPath(l), record(1, 1) + record(7000, 1)));
        },
        [](const DemoLayout& l) {
-         return resultsPath(l) + u": 記録 2: 番号 7000 が範囲外です（1〜5000）"_s;
+         return resultsPath(l) + u": 記録 2: 番号 7000 が範囲外です（0〜5000）"_s;
        }},
       {"level out of range",
-       [](const DemoLayout& l) { ASSERT_TRUE(writeBytes(resultsPath(l), record(1, 0))); },
+       [](const DemoLayout& l) { ASSERT_TRUE(writeBytes(resultsPath(l), record(1, 36))); },
        [](const DemoLayout& l) {
-         return resultsPath(l) + u": 記録 1: レベル 0 が範囲外です（1〜35）"_s;
+         return resultsPath(l) + u": 記録 1: レベル 36 が範囲外です（0〜35）"_s;
        },
        true},
       {"impossible date",
@@ -235,7 +235,9 @@ TEST(InstallationCheckTest, EachDamageGivesExactlyItsFinding) {
 TEST(InstallationCheckTest, TheDemoInstallationHasNothingWrongAndTheCheckWritesNothing) {
   Installation installation;
   const DemoLayout& l = installation.layout;
-  ASSERT_TRUE(writeBytes(resultsPath(l), record(1, 1) + record(2, 3)));
+  // Student 0 and level 0 records are the program's own: no findings.
+  ASSERT_TRUE(writeBytes(resultsPath(l),
+                         record(1, 1) + record(2, 3) + record(0, 3) + record(2, 0) + record(0, 0)));
   // Installed beside the program, the check looks at its own folder.
   const QString beside = l.programFolder + u"/tavelo-check"_s;
   ASSERT_TRUE(QFile::copy(QStringLiteral(TAVELO_CHECK), beside));
@@ -246,23 +248,25 @@ TEST(InstallationCheckTest, TheDemoInstallationHasNothingWrongAndTheCheckWritesN
   const QStringList lines =
       QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
   EXPECT_EQ(lines, QStringList({u"検査: "_s + QDir::cleanPath(l.programFolder),
-                                u"問題はありません（成績 2 件）。"_s}));
+                                u"問題はありません（成績 5 件）。"_s}));
   // Nothing was added to the program's data folder.
   EXPECT_EQ(QDir(l.programDataFolder).entryList(QDir::Files).size(), 2);
 
   const maintenance::CheckReport report =
       maintenance::checkInstallation(l.programFolder, kTodayDate);
   EXPECT_TRUE(report.findings.empty());
-  EXPECT_EQ(report.records, 2);
+  EXPECT_EQ(report.records, 5);
   EXPECT_EQ(runInProcess({u"--nonsense"_s}).status, 2);
 }
 
 TEST(InstallationCheckTest, TheRepairedCopyHoldsExactlyTheGoodRecordsInOrder) {
   Installation installation;
   const DemoLayout& l = installation.layout;
-  const QByteArray good = record(1, 1) + record(2, 2, kToday - 3, 99999) + record(3, 5);
-  const QByteArray original = record(1, 1) + record(9, 99) + record(2, 2, kToday - 3, 99999) +
-                              record(4, 2, -1) + record(3, 5) + QByteArray(10, 'x');
+  const QByteArray good =
+      record(1, 1) + record(0, 2) + record(2, 2, kToday - 3, 99999) + record(3, 0) + record(3, 5);
+  const QByteArray original = record(1, 1) + record(0, 2) + record(9, 99) +
+                              record(2, 2, kToday - 3, 99999) + record(3, 0) + record(4, 2, -1) +
+                              record(-1, 2) + record(3, 5) + QByteArray(10, 'x');
   ASSERT_TRUE(writeBytes(resultsPath(l), original));
 
   const Output out = runProcess({u"--repair-results"_s, l.programFolder});
@@ -271,7 +275,7 @@ TEST(InstallationCheckTest, TheRepairedCopyHoldsExactlyTheGoodRecordsInOrder) {
   EXPECT_EQ(readBytes(copy), good);
   EXPECT_EQ(readBytes(resultsPath(l)), original);
   EXPECT_TRUE(out.lines.join(u'\n').contains(
-      u"残した記録 3 件、除いた記録 2 件、末尾の半端な 10 バイトも除きました"_s))
+      u"残した記録 5 件、除いた記録 3 件、末尾の半端な 10 バイトも除きました"_s))
       << out.lines.join(u'\n').toStdString();
 
   // The function alone, on a file whose copy exists already: replaced whole.
@@ -281,6 +285,31 @@ TEST(InstallationCheckTest, TheRepairedCopyHoldsExactlyTheGoodRecordsInOrder) {
   EXPECT_EQ(again->kept, 1);
   EXPECT_EQ(again->dropped, 0);
   EXPECT_EQ(readBytes(copy), record(5, 1));
+}
+
+// A big damaged results file: the first findings are printed, then one line for the rest;
+// the summary counts them all.
+TEST(InstallationCheckTest, ABigDamagedResultsFilePrintsItsFirstFindingsAndCountsAll) {
+  Installation installation;
+  const DemoLayout& l = installation.layout;
+  constexpr int kBad = 3000;
+  QByteArray bytes;
+  for (int n = 0; n < kBad; ++n) bytes += record(7000, 1);
+  ASSERT_TRUE(writeBytes(resultsPath(l), bytes));
+
+  const Output out = runProcess({l.programFolder});
+  EXPECT_EQ(out.status, 1);
+  ASSERT_EQ(out.lines.size(), 1 + 100 + 1 + 1) << out.lines.first(5).join(u'\n').toStdString();
+  const QString prefix = resultsPath(l) + u": "_s;
+  EXPECT_EQ(out.lines[1], prefix + u"記録 1: 番号 7000 が範囲外です（0〜5000）"_s);
+  EXPECT_EQ(out.lines[100], prefix + u"記録 100: 番号 7000 が範囲外です（0〜5000）"_s);
+  EXPECT_EQ(out.lines[101], prefix + u"…ほかに 2900 件あります（最初の 100 件だけ表示しました）"_s);
+  EXPECT_EQ(out.lines[102], u"問題が 3000 件あります（成績 3000 件）。"_s);
+
+  const maintenance::CheckReport report =
+      maintenance::checkInstallation(l.programFolder, kTodayDate);
+  EXPECT_EQ(report.findings.size(), 100u);
+  EXPECT_EQ(report.findingCount, kBad);
 }
 
 }  // namespace
