@@ -6,6 +6,7 @@
 #include "storage/sjis.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QThread>
@@ -400,6 +401,32 @@ TEST_F(ResultsEdit, AppendsWhileAnotherComputerErasesLoseNothing) {
   EXPECT_EQ(appended.size(), static_cast<std::size_t>(kAppenders * kEach));
   EXPECT_EQ(backups().size(), kBackupsKept);
   EXPECT_EQ(auditLog().count(u"件目 消去"_s), 120);
+}
+
+TEST_F(ResultsEdit, AReaderNeverSeesAnotherComputersEraseHalfDone) {
+  // Another process erases record 1 again and again while this one reads the whole file:
+  // every read is whole and in order (times 1, 2, 3, ... from some record on), never a
+  // record seen twice or a failed read.
+  QByteArray seeded;
+  for (int k = 1; k <= 20000; ++k) seeded += encodeRecord(record(kToday, 7, 1, k));
+  writeFile(seeded);
+  QProcess eraser;
+  eraser.start(QStringLiteral(TAVELO_ERASE_WORKER), {path(), u"loop"_s});
+  ASSERT_TRUE(eraser.waitForStarted());
+  int reads = 0;
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < 1500) {
+    auto records = readAllRecords(*state, fakes.services);
+    ++reads;
+    ASSERT_TRUE(records.ok()) << records.error().message.toStdString();
+    for (std::size_t i = 1; i < records->size(); ++i) {
+      ASSERT_EQ((*records)[i].drillTime, (*records)[i - 1].drillTime + 1) << "read " << reads;
+    }
+  }
+  eraser.kill();
+  eraser.waitForFinished();
+  EXPECT_GT(reads, 10);
 }
 
 }  // namespace
