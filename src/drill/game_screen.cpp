@@ -568,7 +568,11 @@ void MainFrm::endDrill() {
   }
   sTimer1_->stop();
   s.drillTime = s.timedOut == 1 ? kTimedOut : s.elapsedSeconds;
+  // Waiting for another computer's lock lets events run: the program may end meanwhile and
+  // delete this screen. The drill then stays as the file holds it (recorded once the
+  // append went through, unrecorded before), and nothing here may touch the screen.
   const Status failure = storage::recordDrillResult(s, services_);
+  if (!self) return;
   if (failure) {
     // The student still sees the drill's figures, but nobody may think it was kept.
     QString text = failure->message;

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -35,6 +36,9 @@ namespace {
 constexpr int kFormWidth = 1024;
 constexpr int kFormHeight = 768;
 constexpr int kLongestTime = 6000;  // the time scroll bar's end
+// Each list line keeps its record number and the record's bytes as the list was built.
+constexpr int kNumberRole = Qt::UserRole;
+constexpr int kBytesRole = Qt::UserRole + 1;
 
 QLabel* addLabel(QWidget* parent, const char* name, const QString& text, const QRect& geometry,
                  const QFont& font) {
@@ -159,14 +163,17 @@ FrmData::FrmData(SharedState& state, platform::Services& services, Navigator& na
 FrmData::~FrmData() = default;
 
 void FrmData::activate() {
-  if (!buildList()) leave();
+  const QPointer<FrmData> self(this);
+  if (!buildList() && self) leave();
 }
 
 bool FrmData::buildList() {
+  const QPointer<FrmData> self(this);
   // The roster as it is now, for the names, grades and the chooser.
   // Lines the loader leaves out were reported when the student chose a name.
   if (auto roster = storage::loadRoster(state_, services_.clock.now().date()); !roster) {
     warn(roster.error().message + QStringLiteral("\n\n名前を表示できません。"));
+    if (!self) return false;
   }
   {
     const QSignalBlocker block(combo1_);
@@ -176,7 +183,9 @@ bool FrmData::buildList() {
     combo1_->setEditText(text);
   }
 
+  // Reading may wait for another computer's lock, letting events run.
   auto records = storage::readAllRecords(state_, services_);
+  if (!self) return false;
   if (!records) {
     warn(records.error().message + QStringLiteral("\n\n成績データを表示できません。"));
     return false;
@@ -186,7 +195,9 @@ bool FrmData::buildList() {
   list1_->clear();
   for (const maintenance::RecordLine& line : lines) {
     auto* item = new QListWidgetItem(line.text);
-    item->setData(Qt::UserRole, line.number);
+    item->setData(kNumberRole, line.number);
+    item->setData(kBytesRole,
+                  storage::encodeRecord((*records)[static_cast<std::size_t>(line.number - 1)]));
     list1_->addItem(item);
   }
   list1_->setUpdatesEnabled(true);
@@ -195,7 +206,7 @@ bool FrmData::buildList() {
 
 int FrmData::rowOf(qint64 number) const {
   for (int row = 0; row < list1_->count(); ++row) {
-    if (list1_->item(row)->data(Qt::UserRole).toLongLong() == number) return row;
+    if (list1_->item(row)->data(kNumberRole).toLongLong() == number) return row;
   }
   return -1;
 }
@@ -222,17 +233,30 @@ void FrmData::List1_Click() {
 void FrmData::List1_DblClick() {
   const QListWidgetItem* item = list1_->currentItem();
   if (item == nullptr) return;
-  const qint64 number = item->data(Qt::UserRole).toLongLong();
+  const qint64 number = item->data(kNumberRole).toLongLong();
+  const QByteArray listed = item->data(kBytesRole).toByteArray();
 
   // The record as the file holds it now.
+  const QPointer<FrmData> self(this);
   auto records = storage::readAllRecords(state_, services_);
+  if (!self) return;
   if (!records) {
     warn(records.error().message);
     return;
   }
   if (number < 1 || number > static_cast<qint64>(records->size())) {
     warn(QStringLiteral("この記録はもうありません。一覧を読み直します。"));
-    buildList();
+    if (self) buildList();
+    return;
+  }
+  // Another computer may have erased an earlier record since the list was built: the
+  // number then names a neighbour, which must not be opened (nor changed or erased) in
+  // the line's place.
+  if (storage::encodeRecord((*records)[static_cast<std::size_t>(number - 1)]) != listed) {
+    warn(
+        QStringLiteral("この記録はほかのコンピュータで変更または消去されました。"
+                       "一覧を読み直します。"));
+    if (self) buildList();
     return;
   }
   current_ = number;
@@ -282,11 +306,20 @@ void FrmData::Command2_Click() {
     return;
   }
   const int time = storage::itemToInt(text1_->text());
-  if (Status failure = storage::changeRecord(state_, services_, current_, shown_,
-                                             static_cast<qint16>(*student), time)) {
+  // Waiting for another computer's lock lets events run: the screen may be closed and
+  // deleted meanwhile, so the change works on copies of what the panel shows. The record
+  // is then changed or not, as the file holds it, and the screen is left alone.
+  const QPointer<FrmData> self(this);
+  const qint64 number = current_;
+  const storage::ResultRecord shown = shown_;
+  const Status failure =
+      storage::changeRecord(state_, services_, number, shown, static_cast<qint16>(*student), time);
+  if (!self) return;
+  if (failure) {
     warn(failure->message);
+    if (!self) return;
     buildList();
-    List1_Click();
+    if (self) List1_Click();
     return;
   }
   if (buildList()) select(rowOf(current_));
@@ -294,15 +327,23 @@ void FrmData::Command2_Click() {
 
 void FrmData::Command3_Click() {
   if (current_ < 1) return;
+  const QPointer<FrmData> self(this);
   if (!services_.dialogs.askOkCancel(this, QStringLiteral("注意"),
                                      QStringLiteral("本当に消去しますか"))) {
     return;
   }
+  if (!self) return;
   const int row = rowOf(current_);
-  if (Status failure = storage::eraseRecord(state_, services_, current_, shown_)) {
+  // As for a change: copies, and the screen may be gone once the lock was taken.
+  const qint64 number = current_;
+  const storage::ResultRecord shown = shown_;
+  const Status failure = storage::eraseRecord(state_, services_, number, shown);
+  if (!self) return;
+  if (failure) {
     warn(failure->message);
+    if (!self) return;
     buildList();
-    List1_Click();
+    if (self) List1_Click();
     return;
   }
   // The line that now stands where the erased one stood, or the new last line.

@@ -624,6 +624,52 @@ TEST_F(GameScreen, AFailedRecordIsReportedAndNoRecordIsClaimed) {
   EXPECT_EQ(text(done, "Label13"), QStringLiteral(" (このレベル　0回目)"));
 }
 
+TEST_F(GameScreen, TheProgramEndingWhileTheDrillWaitsForTheLockLeavesNoHalfRecord) {
+  // The program ends (as on SIGTERM: every window closed, the game screen deleted) while
+  // the drill's end waits for another computer's lock. Once the lock comes free the record
+  // is written whole; when it never comes the drill stays unrecorded. Either way nothing
+  // more happens on the deleted screen: no message, no completion screen, no hub.
+  struct Case {
+    int busyAnswers;
+    std::size_t records;
+  };
+  const Case cases[] = {{2, 1}, {1'000'000, 0}};
+  for (const Case& c : cases) {
+    QFile::remove(storage::resultsFilePath(state));
+    fakes.dialogs.messages.clear();
+    navigator.hubShows = 0;
+    fakes.locker.attempts = 0;
+    fakes.locker.busyAnswers = c.busyAnswers;
+    MainFrm* screen = start(5);
+    ASSERT_NE(screen, nullptr) << c.busyAnswers;
+    const QPointer<MainFrm> game(screen);
+    bool ended = false;
+    fakes.events.onWait = [&] {
+      if (!ended && fakes.locker.attempts > 0 && game) {
+        ended = true;
+        game->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      }
+    };
+    answer(screen);
+    answer(screen);
+    answer(screen);
+    fakes.events.onWait = nullptr;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(ended) << c.busyAnswers;
+    EXPECT_TRUE(game.isNull()) << c.busyAnswers;
+    const auto saved = records();
+    ASSERT_EQ(saved.size(), c.records) << c.busyAnswers;
+    if (!saved.empty()) {
+      EXPECT_EQ(saved[0].level, 5);
+      EXPECT_EQ(saved[0].drillTime, 24);
+    }
+    EXPECT_TRUE(fakes.dialogs.messages.empty()) << c.busyAnswers;
+    EXPECT_EQ(completionScreen(), nullptr) << c.busyAnswers;
+    EXPECT_EQ(navigator.hubShows, 0) << c.busyAnswers;
+  }
+}
+
 TEST_F(GameScreen, TheFourthSoundFailureInARowStopsTheDrillAndTheProgram) {
   fakes.sound.failWhen = [](const QString&) { return true; };
   MainFrm* screen = start(1);

@@ -205,6 +205,81 @@ TEST_F(RecordsEditor, ChangesThatCannotBeWrittenWriteNothing) {
   EXPECT_TRUE(panel()->isHidden());
 }
 
+TEST_F(RecordsEditor, ALineWhoseRecordMovedDoesNotOpenItsNeighbour) {
+  fiveDrills();
+  const QByteArray before = fileBytes();
+  open();
+  ASSERT_EQ(list()->count(), 4);
+  // Another computer erased record 1 after the list was built: record 2 (time 20) is now
+  // record 1, and number 2 holds the former record 3 (time 30).
+  QFile file(storage::resultsFilePath(*state));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(before.mid(44));
+  file.close();
+
+  doubleClick(1);  // the line of record 2, time 20
+  EXPECT_EQ(editor->currentRecord(), 0);
+  EXPECT_TRUE(panel()->isHidden());
+  ASSERT_EQ(fakes.dialogs.messages.size(), 1U) << messages().join(u'\n').toStdString();
+  EXPECT_EQ(fakes.dialogs.messages[0].kind, u"warning"_s);
+  EXPECT_TRUE(fakes.dialogs.messages[0].text.contains(
+      u"この記録はほかのコンピュータで変更または消去されました。一覧を読み直します。"_s));
+  ASSERT_EQ(list()->count(), 3);  // read again
+  EXPECT_TRUE(list()->item(0)->text().startsWith(u"   1 "_s));
+  EXPECT_TRUE(list()->item(0)->text().contains(u"   20秒"_s));
+
+  // The rebuilt list opens the record the line shows, and a change reaches that record.
+  fakes.dialogs.messages.clear();
+  doubleClick(0);
+  EXPECT_EQ(editor->currentRecord(), 1);
+  EXPECT_TRUE(panel()->isVisible());
+  EXPECT_EQ(timeBox()->text(), u"20"_s);
+  timeBox()->setText(u"21"_s);
+  click("Command2");
+  EXPECT_EQ(at(1).drillTime, 21);
+  EXPECT_EQ(at(2).drillTime, 30);
+  EXPECT_TRUE(fakes.dialogs.messages.empty()) << messages().join(u'\n').toStdString();
+}
+
+TEST_F(RecordsEditor, ClosingWhileAChangeOrEraseWaitsForTheLockTouchesNoDeletedScreen) {
+  // The editor is closed and deleted (as when the program ends) while another computer
+  // holds the results file; the change or erase goes through once the lock comes free.
+  for (const char* button : {"Command2", "Command3"}) {
+    fiveDrills();
+    const QByteArray before = fileBytes();
+    open();
+    doubleClick(0);
+    ASSERT_EQ(editor->currentRecord(), 1) << button;
+    timeBox()->setText(u"11"_s);
+    fakes.dialogs.messages.clear();
+    fakes.dialogs.answerYes = true;
+    fakes.locker.attempts = 0;
+    fakes.locker.busyAnswers = 2;
+    bool closed = false;
+    fakes.events.onWait = [&] {
+      if (!closed && editor) {
+        closed = true;
+        editor->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      }
+    };
+    click(button);
+    fakes.events.onWait = nullptr;
+    EXPECT_TRUE(closed) << button;
+    EXPECT_TRUE(editor.isNull()) << button;
+    if (std::strcmp(button, "Command2") == 0) {
+      EXPECT_EQ(at(1).drillTime, 11);
+      EXPECT_EQ(fileBytes().size(), before.size());
+    } else {
+      EXPECT_EQ(fileBytes(), before.mid(44));
+    }
+    // Only the erase's question; no message after the screen went.
+    EXPECT_EQ(fakes.dialogs.messages.size(), std::strcmp(button, "Command3") == 0 ? 1U : 0U)
+        << messages().join(u'\n').toStdString();
+    QFile::remove(storage::resultsFilePath(*state));
+  }
+}
+
 TEST_F(RecordsEditor, EraseAsksThenMovesTheLaterRecordsUpAndSelectsTheNextLine) {
   fiveDrills();
   const QByteArray before = fileBytes();
