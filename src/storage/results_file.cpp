@@ -7,6 +7,7 @@
 #include "platform/events.h"
 #include "platform/services.h"
 #include "storage/file_names.h"
+#include "storage/posix_io.h"
 #include "storage/results_lock.h"
 #include "storage/sjis.h"
 
@@ -37,25 +38,6 @@ constexpr useconds_t kReadLockRetryUs = 10'000;
 // The largest day serial a date can have (9999-12-31); anything beyond is damage.
 constexpr double kLastDaySerial = 2958465;
 
-QString systemError(int error) {
-  return QString::fromLocal8Bit(std::strerror(error));
-}
-
-// Closes the descriptor when the routine that opened it returns.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  [[nodiscard]] int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 template <typename T>
 void put(QByteArray& bytes, int offset, T value) {
   qToLittleEndian(value, bytes.data() + offset);
@@ -74,19 +56,6 @@ std::array<char, 5> getField(const char* bytes, int offset) {
   std::array<char, 5> field{};
   std::memcpy(field.data(), bytes + offset, field.size());
   return field;
-}
-
-bool readAll(int fd, QByteArray& bytes, off_t offset) {
-  qsizetype done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::pread(fd, bytes.data() + done, static_cast<size_t>(bytes.size() - done),
-                              offset + static_cast<off_t>(done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n == 0) errno = 0;  // end of file: the file is shorter than its size said
-    if (n <= 0) return false;
-    done += n;
-  }
-  return true;
 }
 
 // Opens the results file for reading, creating it empty when it is missing. Waits while
@@ -167,8 +136,8 @@ Result<Tail> readTail(const QString& path, platform::Services& services, qint64 
     tail.recordCount = info.st_size / kRecordSize;
     const qint64 count = std::clamp<qint64>(most, 0, tail.recordCount);
     tail.bytes = QByteArray(count * kRecordSize, '\0');
-    if (!readAll(file.get(), tail.bytes,
-                 static_cast<off_t>((tail.recordCount - count) * kRecordSize))) {
+    if (!readAt(file.get(), tail.bytes.data(), tail.bytes.size(),
+                (tail.recordCount - count) * kRecordSize)) {
       const QString why = errno != 0 ? systemError(errno) : QStringLiteral("ファイルが短すぎます");
       return Error{QStringLiteral("成績ファイルを読めません\n%1\n%2").arg(path, why)};
     }

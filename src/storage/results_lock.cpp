@@ -5,6 +5,7 @@
 #include "platform/file_lock.h"
 #include "platform/services.h"
 #include "storage/file_names.h"
+#include "storage/posix_io.h"
 #include "storage/results_file.h"
 
 #include <QCryptographicHash>
@@ -35,48 +36,6 @@ constexpr qint64 kChunk = 64 * 1024;
 //  32 32  SHA-256 of header bytes 0..31 and the saved bytes
 constexpr char kMagic[] = "TVJRNL01";
 constexpr qint64 kHeaderSize = 64;
-
-QString systemError(int error) {
-  return QString::fromLocal8Bit(std::strerror(error));
-}
-
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  [[nodiscard]] int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
-bool writeAt(int fd, const char* data, qint64 size, qint64 offset) {
-  qint64 done = 0;
-  while (done < size) {
-    const ssize_t n = ::pwrite(fd, data + done, static_cast<size_t>(size - done),
-                               static_cast<off_t>(offset + done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += n;
-  }
-  return true;
-}
-
-bool readAt(int fd, char* data, qint64 size, qint64 offset) {
-  qint64 done = 0;
-  while (done < size) {
-    const ssize_t n = ::pread(fd, data + done, static_cast<size_t>(size - done),
-                              static_cast<off_t>(offset + done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += n;
-  }
-  return true;
-}
 
 qint64 fileSize(int fd) {
   struct stat info {};

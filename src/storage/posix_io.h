@@ -1,0 +1,61 @@
+#pragma once
+
+// Small POSIX helpers of the results file's readers and writers: whole reads and writes at
+// an offset, a descriptor closed at the end of its scope, and the system's error text.
+#include <QByteArray>
+#include <QString>
+
+#include <unistd.h>
+#include <cerrno>
+#include <cstring>
+
+namespace tavelo::storage {
+
+inline QString systemError(int error) {
+  return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Closes the descriptor when the routine that opened it returns.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  [[nodiscard]] int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// Writes all of data at offset, across short writes and interruptions.
+inline bool writeAt(int fd, const char* data, qint64 size, qint64 offset) {
+  qint64 done = 0;
+  while (done < size) {
+    const ssize_t n = ::pwrite(fd, data + done, static_cast<size_t>(size - done),
+                               static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += n;
+  }
+  return true;
+}
+
+// Reads exactly size bytes from offset. False on an error (errno says which) or when the
+// file ends first (errno is then 0: the file is shorter than expected).
+inline bool readAt(int fd, char* data, qint64 size, qint64 offset) {
+  qint64 done = 0;
+  while (done < size) {
+    const ssize_t n = ::pread(fd, data + done, static_cast<size_t>(size - done),
+                              static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = 0;
+    if (n <= 0) return false;
+    done += n;
+  }
+  return true;
+}
+
+}  // namespace tavelo::storage
