@@ -2,6 +2,7 @@
 
 #include "core/screen_style.h"
 #include "core/shared_state.h"
+#include "hub/list_fields.h"
 #include "hub/report_pages.h"
 #include "platform/calendar.h"
 #include "platform/clock.h"
@@ -51,12 +52,7 @@ GraphPanel::GraphPanel(QWidget& picture11, SharedState& state, platform::Service
 
 void GraphPanel::fillChoosers() {
   list2_->clear();
-  for (const RosterEntry& entry : state_.roster) {
-    const int n = entry.number;
-    list2_->addItem(state_.rosterGradeLabels[static_cast<std::size_t>(n)] + QStringLiteral(" /  ") +
-                    state_.rosterNames[static_cast<std::size_t>(n)].trimmed() +
-                    QStringLiteral("/") + QString::number(n));
-  }
+  list2_->addItems(studentChooserLines(state_));
   list3_->clear();
   for (int level = 1; level <= state_.levelCount; ++level) list3_->addItem(QString::number(level));
   graphStudent = state_.studentIndex;

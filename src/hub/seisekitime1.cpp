@@ -783,13 +783,7 @@ void seisekitime1::Option2_Click(int index) {
 
 void seisekitime1::Command16_Click() {
   // The graph panel's choosers: every listed student, and the levels of the hub.
-  auto* list2 = picture11_->findChild<QListWidget*>(QStringLiteral("List2"));
-  auto* list3 = picture11_->findChild<QListWidget*>(QStringLiteral("List3"));
-  list2->clear();
-  list2->addItems(hub::studentChooserLines(state_));
-  list3->clear();
-  for (int i = 1; i <= levelCount_; ++i) list3->addItem(QString::number(i));
-  graphStudent_ = state_.studentIndex;
+  graphPanel_->fillChoosers();
 
   state_.listShown = 3;
   回数など表示();

@@ -140,7 +140,6 @@ class seisekitime1 : public QWidget {  // NOLINT(readability-identifier-naming)
   int listMode_ = 0;
   int pointsOrder_ = 0;
   int period_ = 3;
-  int graphStudent_ = 0;    // whose report the graph panel draws
   double columnWidth_ = 0;  // twips
   int columnLeft_ = 0;      // twips
   int levelCount_ = 0;
