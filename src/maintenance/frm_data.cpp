@@ -316,10 +316,7 @@ void FrmData::Command2_Click() {
       storage::changeRecord(state_, services_, number, shown, static_cast<qint16>(*student), time);
   if (!self) return;
   if (failure) {
-    warn(failure->message);
-    if (!self) return;
-    buildList();
-    if (self) List1_Click();
+    rewriteFailed(failure->message);
     return;
   }
   if (buildList()) select(rowOf(current_));
@@ -340,14 +337,20 @@ void FrmData::Command3_Click() {
   const Status failure = storage::eraseRecord(state_, services_, number, shown);
   if (!self) return;
   if (failure) {
-    warn(failure->message);
-    if (!self) return;
-    buildList();
-    if (self) List1_Click();
+    rewriteFailed(failure->message);
     return;
   }
   // The line that now stands where the erased one stood, or the new last line.
   if (buildList()) select(std::min(row, list1_->count() - 1));
+}
+
+void FrmData::rewriteFailed(const QString& message) {
+  // The message runs its own event loop: the screen may be gone when it closes.
+  const QPointer<FrmData> self(this);
+  warn(message);
+  if (!self) return;
+  buildList();
+  if (self) List1_Click();
 }
 
 void FrmData::Command6_Click() {

@@ -61,6 +61,9 @@ class FrmData final : public QWidget {  // NOLINT(readability-identifier-naming)
   [[nodiscard]] int rowOf(qint64 number) const;
   void select(int row);
   void warn(const QString& text);
+  // After a refused or failed change or erase: the message, then the list as the file
+  // holds it now.
+  void rewriteFailed(const QString& message);
   void leave();
 
   SharedState& state_;
