@@ -67,7 +67,7 @@ bool overdone(const SharedState& s, int student, int level) {
 
 QString waitingResultText() {
   return QStringLiteral(
-      "ネットワークに つながらなかったので、せいせきは この コンピュータに とっておきました。"
+      "ネットワークに つながらなかったので、せいせきは この コンピュータに とっておきました。\n"
       "ネットワークが もどると、クラスの せいせきに はいります。");
 }
 

@@ -34,7 +34,7 @@ using namespace Qt::Literals::StringLiterals;
 
 // The state folder the share's start-up left for this run.
 QString shareState() {
-  return qEnvironmentVariable("TAVELO_NETWORK_SHARE");
+  return QStringLiteral(TAVELO_NETWORK_SHARE);
 }
 
 class NetworkShare : public ::testing::Test {
@@ -66,12 +66,13 @@ class NetworkShare : public ::testing::Test {
 
   void SetUp() override {
     const QString state = shareState();
-    if (state.isEmpty()) GTEST_SKIP() << "TAVELO_NETWORK_SHARE is not set: run through ctest";
     QFile skip(state + u"/skip"_s);
     if (skip.open(QIODevice::ReadOnly)) {
       GTEST_SKIP() << "no network share here: " << skip.readAll().trimmed().toStdString();
     }
-    if (!QFile::exists(state + u"/env"_s)) GTEST_SKIP() << "the network share was not started";
+    if (!QFile::exists(state + u"/env"_s)) {
+      GTEST_SKIP() << "the network share was not started (run through ctest, which starts it)";
+    }
   }
   void TearDown() override {
     for (const QString& folder : folders_) QDir(folder).removeRecursively();
@@ -179,9 +180,10 @@ TEST_F(NetworkShare, AnEraserKilledOnAIsRolledBackByAnAppendThroughB) {
   for (int k = 1; k <= 300; ++k) old += encodeRecord(record(7, 1, k));
   int sawOld = 0;
   int sawNew = 0;
-  // The steps of an erase of 300 records: journal header, journal, synced, entry synced,
-  // records written, truncated, file synced (the later ones leave the erase done).
-  for (int killAt = 0; killAt < 7; ++killAt) {
+  // The steps of an erase of 300 records: journal header, journal part, journal synced, its
+  // entry synced, records written, file truncated, file synced, journal deleted (only the
+  // last leaves the erase done).
+  for (int killAt = 0; killAt < 8; ++killAt) {
     write(results(m.a), old);
     auto eraser = start(TAVELO_ERASE_WORKER,
                         {results(m.a), u"step"_s, QString::number(killAt), u"2"_s});
