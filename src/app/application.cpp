@@ -8,8 +8,8 @@
 #include "maintenance/frm_time_data.h"
 #include "platform/dialogs.h"
 #include "printing/print_settings_screen.h"
-#include "storage/outbox.h"
 #include "storage/configuration.h"
+#include "storage/outbox.h"
 #include "storage/sjis.h"
 
 #include <QApplication>

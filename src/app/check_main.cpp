@@ -30,8 +30,9 @@ int main(int argc, char* argv[]) {
   } else {
     status = tavelo::maintenance::runCheck(arguments, tavelo::platform::executableFolder(),
                                            QDate::currentDate(), out);
-    if (status != 2) out += tavelo::maintenance::outboxReport(
-                   {tavelo::storage::computerOutboxFolder(), tavelo::storage::loginOutboxFolder()});
+    if (status != 2)
+      out += tavelo::maintenance::outboxReport(
+          {tavelo::storage::computerOutboxFolder(), tavelo::storage::loginOutboxFolder()});
   }
   std::fputs(out.toUtf8().constData(), stdout);
   return status;

@@ -435,7 +435,8 @@ void seisekitime1::activate() {
     return;
   }
   // Loading delivered what it could: what is left waits for the share.
-  const auto waiting = storage::waitingRecords(state_.outboxFolder, storage::resultsFilePath(state_));
+  const auto waiting =
+      storage::waitingRecords(state_.outboxFolder, storage::resultsFilePath(state_));
   labelWaiting_->setText(
       QStringLiteral("この コンピュータに送り待ちの成績 %1 件").arg(waiting.size()));
   labelWaiting_->setToolTip(QStringLiteral(

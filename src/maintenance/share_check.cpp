@@ -259,7 +259,8 @@ ShareTestOutcome ShareTest::run(QString& out) {
       if (r.kind == kStart) state[r.tag] |= 1;
       if (r.kind == kDone) state[r.tag] |= 2;
     }
-    othersDone = std::all_of(state.begin(), state.end(), [](const auto& s) { return s.second == 3; });
+    othersDone =
+        std::all_of(state.begin(), state.end(), [](const auto& s) { return s.second == 3; });
     if (othersDone || services_.clock.monotonicMs() >= waitUntil) break;
     services_.events.waitLettingEventsRun(kPollMs);
   }
@@ -316,14 +317,16 @@ ShareTestOutcome ShareTest::run(QString& out) {
              .arg(static_cast<double>(services_.clock.monotonicMs() - started) / 1000.0, 0, 'f', 1);
 
   if (outcome.safe()) {
-    out += QStringLiteral("判定: 安全です。ドリルの記録にも、記録の変更（データ変更）にも使えます。\n");
+    out += QStringLiteral(
+        "判定: 安全です。ドリルの記録にも、記録の変更（データ変更）にも使えます。\n");
   } else if (!outcome.shared) {
     out += QStringLiteral(
         "判定: 共有されていません。ほかのコンピュータと同時に実行しましたか。同時に実行して"
         "互いの記録が見えないなら、各コンピュータは別々のファイルを使っています（同期フォルダ"
         "など）。\n");
   } else if (!outcome.recordsSafe) {
-    out += QStringLiteral("判定: 危険です。ドリルの記録が失われます。共有の設定を見直してください。\n");
+    out += QStringLiteral(
+        "判定: 危険です。ドリルの記録が失われます。共有の設定を見直してください。\n");
   } else {
     out += QStringLiteral(
         "判定: ドリルの記録は安全ですが、記録の変更（データ変更）は安全ではありません。"
@@ -372,7 +375,8 @@ int runShareTestCommand(const QStringList& arguments, const QString& ownFolder, 
       folder = argument;
       continue;
     }
-    out += QStringLiteral("使い方: tavelo-check --share-test [--seconds 秒] [プログラムのフォルダ]\n");
+    out +=
+        QStringLiteral("使い方: tavelo-check --share-test [--seconds 秒] [プログラムのフォルダ]\n");
     return 2;
   }
   auto state = std::make_unique<SharedState>();

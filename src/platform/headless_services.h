@@ -16,9 +16,7 @@
 namespace tavelo::platform {
 
 // Sound, launcher and message boxes that do nothing.
-class SilentDesktop final : public SoundPlayer,
-                     public Launcher,
-                     public Dialogs {
+class SilentDesktop final : public SoundPlayer, public Launcher, public Dialogs {
  public:
   Status playToEnd(const QString&) override { return std::nullopt; }
   Status start(const QString&, const QStringList&) override { return std::nullopt; }

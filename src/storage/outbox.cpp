@@ -88,7 +88,8 @@ bool lockOutbox(int fd, platform::Services& services, int tries) {
 }
 
 Error outboxError(const QString& path, const QString& what) {
-  return Error{QStringLiteral("この コンピュータの成績の控え（%1）を使えません。\n%2").arg(path, what)};
+  return Error{
+      QStringLiteral("この コンピュータの成績の控え（%1）を使えません。\n%2").arg(path, what)};
 }
 
 // Opens (creating when asked) and locks the outbox of resultsPath, and reads its entries.
@@ -133,7 +134,8 @@ Result<std::unique_ptr<OpenOutbox>> openOutbox(const QString& folder, const QStr
     }
   }
   box->headerSize = parseHeader(bytes);
-  if (box->headerSize == 0) return outboxError(path, QStringLiteral("控えのファイルではありません"));
+  if (box->headerSize == 0)
+    return outboxError(path, QStringLiteral("控えのファイルではありません"));
   const qint64 whole = (bytes.size() - box->headerSize) / kEntrySize * kEntrySize;
   box->entries = bytes.mid(box->headerSize, whole);
   return box;

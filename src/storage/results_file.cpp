@@ -164,8 +164,7 @@ bool take(SharedState& state, const ResultRecord& r) {
 // times over both.
 void takeWaiting(SharedState& state) {
   if (!state.outboxFolder.isEmpty()) {
-    for (const QByteArray& record :
-         waitingRecords(state.outboxFolder, resultsFilePath(state))) {
+    for (const QByteArray& record : waitingRecords(state.outboxFolder, resultsFilePath(state))) {
       (void)take(state, decodeRecord(record.constData()));
     }
   }

@@ -219,8 +219,7 @@ Status LockedResultsFile::append(const QByteArray& records) const {
   // The file server places the records: a computer whose share caches the file's length
   // would otherwise write over the records that other computers appended meanwhile.
   if (appendFd_ < 0) {
-    appendFd_ =
-        ::open(QFile::encodeName(path_).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    appendFd_ = ::open(QFile::encodeName(path_).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
     if (appendFd_ < 0) return failed(systemError(errno));
   }
   // A crash in the middle of an append leaves part of a record at the end, which the new
@@ -232,9 +231,9 @@ Status LockedResultsFile::append(const QByteArray& records) const {
   auto length = size();
   if (!length) return length.error();
   const bool partial = *length % kRecordSize != 0;
-  const bool written =
-      partial ? writeAt(fd_, records.constData(), records.size(), *length / kRecordSize * kRecordSize)
-              : writeAppending(appendFd_, records.constData(), records.size());
+  const bool written = partial ? writeAt(fd_, records.constData(), records.size(),
+                                         *length / kRecordSize * kRecordSize)
+                               : writeAppending(appendFd_, records.constData(), records.size());
   if (!written || ::fsync(partial ? fd_ : appendFd_) != 0) return failed(systemError(errno));
   return std::nullopt;
 }

@@ -424,10 +424,9 @@ TEST_F(LevelHub, ATeacherSeesTheDrillsWaitingOnThisComputer) {
   state->levelIndex = 2;
   state->drillTime = 44;
   const QString results = storage::resultsFilePath(*state);
-  ASSERT_FALSE(storage::keepInOutbox(state->outboxFolder, results,
-                                     storage::encodeRecord(storage::drillRecord(
-                                         *state, fakes.clock.now())),
-                                     fakes.services));
+  ASSERT_FALSE(storage::keepInOutbox(
+      state->outboxFolder, results,
+      storage::encodeRecord(storage::drillRecord(*state, fakes.clock.now())), fakes.services));
   fakes.locker.busyAnswers = 1'000'000;  // another computer keeps the file locked
   for (const char* name : {"先生", "青木　さくら"}) {
     state->studentName = QString::fromUtf8(name).leftJustified(20, u' ');

@@ -1,10 +1,10 @@
 // Counts in a shared file as the records editor changes a record: under the results file's
 // lock, reads the first record, adds one to its drill time and writes it back in place.
 //   counter_worker <file> <count>   prints how many of its own updates it made
+#include "platform/headless_services.h"
 #include "platform/result.h"
 #include "storage/results_file.h"
 #include "storage/results_lock.h"
-#include "platform/headless_services.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

@@ -53,11 +53,13 @@ class NetworkShare : public ::testing::Test {
     std::map<QString, QString> mounts;
     for (const QByteArray& line : env.readAll().split('\n')) {
       const qsizetype equals = line.indexOf('=');
-      if (equals > 0) mounts[QString::fromUtf8(line.left(equals))] = QString::fromUtf8(line.mid(equals + 1));
+      if (equals > 0)
+        mounts[QString::fromUtf8(line.left(equals))] = QString::fromUtf8(line.mid(equals + 1));
     }
-    const QString name = QString::fromLatin1(
-        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    const QString folder = u"/"_s + name + u'-' + QString::number(QRandomGenerator::global()->generate());
+    const QString name =
+        QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    const QString folder =
+        u"/"_s + name + u'-' + QString::number(QRandomGenerator::global()->generate());
     Mounts m{mounts[kind + u"_a"_s] + folder + u'/', mounts[kind + u"_b"_s] + folder + u'/'};
     EXPECT_TRUE(QDir().mkpath(m.a));
     folders_.push_back(m.a);
@@ -133,8 +135,8 @@ TEST_F(NetworkShare, AppendsFromBothMountsLoseNothingOnEitherConfiguration) {
     const Mounts m = use(kind);
     std::vector<std::unique_ptr<QProcess>> appenders;
     for (int w = 1; w <= 8; ++w) {
-      appenders.push_back(start(TAVELO_APPEND_WORKER,
-                                {results(w <= 4 ? m.a : m.b), QString::number(w), u"250"_s}));
+      appenders.push_back(
+          start(TAVELO_APPEND_WORKER, {results(w <= 4 ? m.a : m.b), QString::number(w), u"250"_s}));
     }
     finish(appenders);
     EXPECT_EQ(distinct(bytesOf(results(m.a))).size(), 2000U);
@@ -185,10 +187,11 @@ TEST_F(NetworkShare, AnEraserKilledOnAIsRolledBackByAnAppendThroughB) {
   // last leaves the erase done).
   for (int killAt = 0; killAt < 8; ++killAt) {
     write(results(m.a), old);
-    auto eraser = start(TAVELO_ERASE_WORKER,
-                        {results(m.a), u"step"_s, QString::number(killAt), u"2"_s});
+    auto eraser =
+        start(TAVELO_ERASE_WORKER, {results(m.a), u"step"_s, QString::number(killAt), u"2"_s});
     ASSERT_TRUE(eraser->waitForFinished(30'000));
-    ASSERT_EQ(eraser->exitStatus(), QProcess::CrashExit) << eraser->readAllStandardError().toStdString();
+    ASSERT_EQ(eraser->exitStatus(), QProcess::CrashExit)
+        << eraser->readAllStandardError().toStdString();
     auto appender = start(TAVELO_APPEND_WORKER, {results(m.b), u"8"_s, u"1"_s});
     ASSERT_TRUE(appender->waitForFinished(30'000));
     ASSERT_EQ(appender->exitCode(), 0) << appender->readAllStandardError().toStdString();
@@ -222,8 +225,7 @@ TEST_F(NetworkShare, RecordChangesFromBothMountsInTurnSeeEachOther) {
     ASSERT_EQ(records->size(), 2U);
     // The other computer's last change is what this one reads.
     ASSERT_EQ((*records)[0].drillTime, turn - 1) << "turn " << turn;
-    const Status changed =
-        changeRecord(computer, headless.services, 1, (*records)[0], 1, turn);
+    const Status changed = changeRecord(computer, headless.services, 1, (*records)[0], 1, turn);
     ASSERT_FALSE(changed) << changed->message.toStdString();
   }
   const QByteArray bytes = bytesOf(results(m.a));
@@ -251,7 +253,9 @@ TEST_F(NetworkShare, AReaderOnBNeverSeesARecordTwiceOrTorn) {
     for (std::size_t i = 0; i < records->size(); ++i) {
       const ResultRecord& r = (*records)[i];
       ASSERT_EQ(r.student, 7) << "read " << reads << ", record " << i + 1;
-      if (i > 0) ASSERT_EQ(r.drillTime, (*records)[i - 1].drillTime + 1) << "read " << reads;
+      if (i > 0) {
+        ASSERT_EQ(r.drillTime, (*records)[i - 1].drillTime + 1) << "read " << reads;
+      }
     }
   }
   eraser->kill();
@@ -272,8 +276,8 @@ TEST_F(NetworkShare, TheShareTestTellsTheConfigurationsApart) {
     write(m.a + u"data/"_s + sharedConfigFileName(),
           encodeSjis(formatLine({u"4"_s}) + formatLine({u"12345みどり教室"_s}) +
                      formatLine({u"0"_s}) + formatLine({u"0"_s}) + formatLine({u"0"_s}) +
-                     formatLine({u"1234"_s}) + formatLine({}) + formatLine({}) +
-                     formatLine({}) + formatLine({})));
+                     formatLine({u"1234"_s}) + formatLine({}) + formatLine({}) + formatLine({}) +
+                     formatLine({})));
     std::vector<std::unique_ptr<QProcess>> computers;
     for (const QString& mount : {m.a, m.b}) {
       const QString parent = local.path() + u'/' + QString::number(computers.size()) + u'/';

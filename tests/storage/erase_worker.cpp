@@ -7,8 +7,8 @@
 //   erase_worker <results file> drain <student>    erases every record of the student, one
 //       by one, while others append; prints how many it erased.
 #include "core/shared_state.h"
-#include "storage/results_edit.h"
 #include "platform/headless_services.h"
+#include "storage/results_edit.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

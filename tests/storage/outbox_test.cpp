@@ -107,7 +107,8 @@ TEST_F(Outbox, AKillBetweenTheStepsLosesAndDoublesNothing) {
     worker.start(QStringLiteral(TAVELO_APPEND_WORKER),
                  {path(), u"12"_s, u"1"_s, state->outboxFolder, step});
     ASSERT_TRUE(worker.waitForFinished(30'000));
-    ASSERT_EQ(worker.exitStatus(), QProcess::CrashExit) << worker.readAllStandardError().toStdString();
+    ASSERT_EQ(worker.exitStatus(), QProcess::CrashExit)
+        << worker.readAllStandardError().toStdString();
     EXPECT_EQ(waiting(), 1U);
     EXPECT_EQ(timesInFile().size(), step == u"outbox written"_s ? 0U : 1U);
 
