@@ -7,6 +7,7 @@ packages=(
   libsdl2-dev libgif-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk xvfb xauth imagemagick poppler-utils desktop-file-utils
+  glusterfs-server glusterfs-client iproute2
 )
 missing=()
 for p in "${packages[@]}"; do

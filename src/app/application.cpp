@@ -9,6 +9,7 @@
 #include "platform/dialogs.h"
 #include "printing/print_settings_screen.h"
 #include "storage/configuration.h"
+#include "storage/outbox.h"
 #include "storage/sjis.h"
 
 #include <QApplication>
@@ -49,6 +50,7 @@ void Application::handOver() {
   handedOver_ = true;
   Status failure = storage::requireCodePage932(codePage932Available());
   if (!failure) failure = storage::loadConfiguration(*state_, executableFolder_);
+  if (state_->outboxFolder.isEmpty()) state_->outboxFolder = storage::defaultOutboxFolder();
   if (failure) {
     failureStatus_ = failStart(services_.dialogs, firstfrm_, *failure);
     return;

@@ -12,6 +12,7 @@
 #include "platform/dialogs.h"
 #include "platform/events.h"
 #include "platform/services.h"
+#include "storage/statistics.h"
 #include "storage/text_items.h"
 
 #include <QCloseEvent>
@@ -64,6 +65,12 @@ bool overdone(const SharedState& s, int student, int level) {
 
 }  // namespace
 
+QString waitingResultText() {
+  return QStringLiteral(
+      "ネットワークに つながらなかったので、せいせきは この コンピュータに とっておきました。\n"
+      "ネットワークが もどると、クラスの せいせきに はいります。");
+}
+
 QString completionBackgroundFileName() {
   return QStringLiteral("終了背景.png");
 }
@@ -113,6 +120,11 @@ FrmSyuuryou::FrmSyuuryou(SharedState& state, platform::Services& services, Navig
   label20_ = makeLabel(style_, stage_, "Label20", style_.twipRect(600, 6780, 14160, 900), 27.75,
                        true, centre, QColor(210, 20, 60));
   label20_->hide();
+  label21_ = makeLabel(style_, stage_, "Label21", style_.twipRect(600, 8520, 14160, 1500), 16, true,
+                       centre, QColor(150, 40, 20));
+  label21_->setWordWrap(true);
+  label21_->setText(waitingResultText());
+  label21_->hide();
   label2_ = makeLabel(style_, stage_, "Label2", style_.twipRect(600, 7740, 14160, 750), 24, true,
                       centre, QColor(0, 130, 60));
   label2_->setText(QStringLiteral("このレベルクリア"));
@@ -152,8 +164,13 @@ void FrmSyuuryou::activate() {
   const int t = s.drillTime;
 
   label13_->setText(QString::number(static_cast<int>(s.todayCount(student, level)) + 1));
-  // Without the statistics nothing here would be true: one message, and the program ends.
-  if (!refreshStatisticsOrEnd(s, services_, navigator_, this, ending_)) {
+  if (s.resultWaiting) {
+    // The share is away: the figures come from the records loaded before the drill and this
+    // computer's waiting drills, without waiting for the file.
+    storage::computeStatisticsWithoutFile(s, services_);
+    label21_->show();
+  } else if (!refreshStatisticsOrEnd(s, services_, navigator_, this, ending_)) {
+    // Without the statistics nothing here would be true: one message, and the program ends.
     if (self) waiting_.close();
     return;
   }

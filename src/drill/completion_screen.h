@@ -22,6 +22,8 @@ class WaitingScreen;
 
 // File name of the completion screen's background picture in the program folder.
 [[nodiscard]] QString completionBackgroundFileName();
+// What the completion screen says to a child whose drill waits in this computer's outbox.
+[[nodiscard]] QString waitingResultText();
 
 // The level-completion screen ("終了"): time, points and try counts of the drill just
 // finished, record and cleared messages with their sounds, and the ways back to the level
@@ -75,6 +77,8 @@ class FrmSyuuryou final : public QWidget {
   QLabel* label18_;
   QLabel* label19_;
   QLabel* label20_;
+  // Shown when the drill waits in this computer's outbox (the share was away).
+  QLabel* label21_;
   QWidget* picture1_;
   QPushButton* command4_;
   QPushButton* command5_;

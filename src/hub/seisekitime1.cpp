@@ -17,6 +17,7 @@
 #include "platform/dialogs.h"
 #include "platform/events.h"
 #include "platform/services.h"
+#include "storage/outbox.h"
 #include "storage/results_file.h"
 #include "storage/roster.h"
 #include "storage/statistics.h"
@@ -138,6 +139,10 @@ void seisekitime1::buildFixedControls() {
   label12_ = label("Label12", style_.twipRect(300, 700, 3400, 420));
   label12_->setFont(style_.gothic(13, true));
   label13_ = label("Label13", style_.twipRect(300, 1120, 3400, 330));
+  labelWaiting_ = label("LabelWaiting", style_.twipRect(3840, 1340, 4620, 300));
+  labelWaiting_->setFont(style_.gothic(9, true));
+  setTextColour(labelWaiting_, QColor(190, 30, 30));
+  labelWaiting_->hide();
 
   picture3_ = panel("Picture3", style_.twipRect(3840, 120, 2280, 540));
   label17_ = label("Label17", QRect(QPoint(0, 0), picture3_->size()), picture3_);
@@ -429,6 +434,14 @@ void seisekitime1::activate() {
   if (!refreshStatistics()) {
     return;
   }
+  // Loading delivered what it could: what is left waits for the share.
+  const auto waiting =
+      storage::waitingRecords(state_.outboxFolder, storage::resultsFilePath(state_));
+  labelWaiting_->setText(
+      QStringLiteral("この コンピュータに送り待ちの成績 %1 件").arg(waiting.size()));
+  labelWaiting_->setToolTip(QStringLiteral(
+      "共有フォルダの成績ファイルに届いていない成績です。ネットワークが戻ると自動で送ります。"));
+  labelWaiting_->setVisible(teacher && !waiting.empty() && !state_.outboxFolder.isEmpty());
 
   state_.totalTries = hub::totalTriesToday(state_, state_.studentIndex);
   label18_->setText(QStringLiteral("本日総回数＝") + QString::number(state_.totalTries) + u'回');

@@ -152,6 +152,8 @@ class seisekitime1 : public QWidget {  // NOLINT(readability-identifier-naming)
   QLabel* label13_ = nullptr;
   QLabel* label17_ = nullptr;
   QLabel* label18_ = nullptr;
+  // Teachers only: drills this computer still holds for the results file (its outbox).
+  QLabel* labelWaiting_ = nullptr;
   QFrame* picture1_ = nullptr;
   QFrame* picture3_ = nullptr;
   QFrame* picture4_ = nullptr;

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <fcntl.h>
 #include <unistd.h>
 #include <cerrno>
 #include <cstring>
@@ -30,12 +31,34 @@ class Descriptor {
   int fd_;
 };
 
+// Forgets the file's pages cached by this computer, so that the next read comes from the
+// file server. On a network share the kernel keeps a file's pages for as long as the file's
+// length and time stamp seem unchanged, and a record that another computer rewrote in place
+// changes neither: a read under the lock would return the old bytes, and a rewrite built on
+// them would put the old record back. Every read under the lock calls this first.
+inline void dropCachedPages(int fd) {
+  ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+}
+
 // Writes all of data at offset, across short writes and interruptions.
 inline bool writeAt(int fd, const char* data, qint64 size, qint64 offset) {
   qint64 done = 0;
   while (done < size) {
     const ssize_t n = ::pwrite(fd, data + done, static_cast<size_t>(size - done),
                                static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += n;
+  }
+  return true;
+}
+
+// Writes all of data at the file's end on a descriptor opened with O_APPEND: the file server
+// places each write at the file's true end, whatever length this computer has cached.
+inline bool writeAppending(int fd, const char* data, qint64 size) {
+  qint64 done = 0;
+  while (done < size) {
+    const ssize_t n = ::write(fd, data + done, static_cast<size_t>(size - done));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     done += n;

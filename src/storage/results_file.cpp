@@ -7,6 +7,7 @@
 #include "platform/events.h"
 #include "platform/services.h"
 #include "storage/file_names.h"
+#include "storage/outbox.h"
 #include "storage/posix_io.h"
 #include "storage/results_lock.h"
 #include "storage/sjis.h"
@@ -127,6 +128,7 @@ Result<Tail> readTail(const QString& path, platform::Services& services, qint64 
     if (lockForReading(file.get(), services) && round < 2 && rewriteJournalPending(path)) {
       continue;
     }
+    dropCachedPages(file.get());
     struct stat info {};
     if (::fstat(file.get(), &info) != 0) {
       return Error{
@@ -142,6 +144,36 @@ Result<Tail> readTail(const QString& path, platform::Services& services, qint64 
       return Error{QStringLiteral("成績ファイルを読めません\n%1\n%2").arg(path, why)};
     }
     return tail;  // closing the descriptor releases the shared lock
+  }
+}
+
+// Adds one record to the loaded list and the best times. False when the tables cannot hold
+// its student or level: it is left out rather than stop every computer.
+bool take(SharedState& state, const ResultRecord& r) {
+  if (!validStudent(r.student) || !validLevel(r.level)) return false;
+  if (r.student >= 1 && r.level >= 1 && r.drillTime < state.bestTime(r.student, r.level)) {
+    state.bestTime(r.student, r.level) = r.drillTime;
+  }
+  if (hasValidDate(r) && r.student != 0 && r.level >= 1) {
+    state.loadedResults.push_back({r.date, r.timeOfDay, r.student, r.level, r.drillTime});
+  }
+  return true;
+}
+
+// The drills waiting in this computer's outbox, after the file's records, and the level best
+// times over both.
+void takeWaiting(SharedState& state) {
+  if (!state.outboxFolder.isEmpty()) {
+    for (const QByteArray& record : waitingRecords(state.outboxFolder, resultsFilePath(state))) {
+      (void)take(state, decodeRecord(record.constData()));
+    }
+  }
+  for (int level = 1; level <= kMaxLevel; ++level) {
+    qint32 best = kTimedOut;
+    for (int student = 1; student <= 1000; ++student) {
+      best = std::min(best, state.bestTime(student, level));
+    }
+    state.levelBestTime[level] = best;
   }
 }
 
@@ -212,16 +244,7 @@ Result<NewestRecords> readNewestRecords(const SharedState& state, platform::Serv
   return newest;
 }
 
-Status appendResult(SharedState& state, platform::Services& services) {
-  const QString path = resultsFilePath(state);
-  auto file =
-      LockedResultsFile::open(path, services, QStringLiteral("成績を記録できませんでした。"));
-  if (!file) return file.error();
-  auto size = (*file)->size();
-  if (!size) return size.error();
-  // After the last whole record: a partial record left by a crash is overwritten.
-  const qint64 position = *size / kRecordSize * kRecordSize;
-  const QDateTime now = services.clock.now();
+ResultRecord drillRecord(const SharedState& state, const QDateTime& now) {
   ResultRecord record;
   record.date = platform::daySerial(now.date());
   // The second in which the drill was recorded, without its milliseconds: the other
@@ -232,11 +255,23 @@ Status appendResult(SharedState& state, platform::Services& services) {
   record.level = state.levelIndex;
   record.drillTime = state.drillTime;
   record.siteCode = textField(state.siteCode);
-  return (*file)->append(position, encodeRecord(record));
+  return record;
+}
+
+Status appendResult(SharedState& state, platform::Services& services) {
+  auto file = LockedResultsFile::open(resultsFilePath(state), services,
+                                      QStringLiteral("成績を記録できませんでした。"));
+  if (!file) return file.error();
+  return (*file)->append(encodeRecord(drillRecord(state, services.clock.now())));
 }
 
 Status loadResults(SharedState& state, platform::Services& services) {
   const QString path = resultsFilePath(state);
+  if (!state.outboxFolder.isEmpty()) {
+    // Drills this computer kept while the share was away go in first. A file that cannot be
+    // locked now keeps them waiting; they still count below.
+    (void)deliverOutbox(state.outboxFolder, path, services, kAppendLockWaitMs);
+  }
   // The newest records count: a file longer than the list holds gives its last records.
   auto tail = readTail(path, services, kLoadedCapacity);
   if (!tail) return tail.error();
@@ -252,17 +287,8 @@ Status loadResults(SharedState& state, platform::Services& services) {
   int outOfRange = 0;
   qint64 firstBadRecord = 0;
   for (qint64 i = 0; i < records - first; ++i) {
-    const ResultRecord r = decodeRecord(bytes.constData() + i * kRecordSize);
-    if (!validStudent(r.student) || !validLevel(r.level)) {
-      // The tables cannot hold it; leave it out rather than stop every computer.
-      if (outOfRange++ == 0) firstBadRecord = first + i + 1;
-      continue;
-    }
-    if (r.student >= 1 && r.level >= 1 && r.drillTime < state.bestTime(r.student, r.level)) {
-      state.bestTime(r.student, r.level) = r.drillTime;
-    }
-    if (hasValidDate(r) && r.student != 0 && r.level >= 1) {
-      state.loadedResults.push_back({r.date, r.timeOfDay, r.student, r.level, r.drillTime});
+    if (!take(state, decodeRecord(bytes.constData() + i * kRecordSize)) && outOfRange++ == 0) {
+      firstBadRecord = first + i + 1;
     }
   }
   if (outOfRange > 0 && state.resultsWarning.isEmpty()) {
@@ -273,14 +299,14 @@ Status loadResults(SharedState& state, platform::Services& services) {
                                .arg(outOfRange)
                                .arg(firstBadRecord);
   }
-  for (int level = 1; level <= kMaxLevel; ++level) {
-    qint32 best = kTimedOut;
-    for (int student = 1; student <= 1000; ++student) {
-      best = std::min(best, state.bestTime(student, level));
-    }
-    state.levelBestTime[level] = best;
-  }
+  state.loadedFromFile = state.loadedResults.size();
+  takeWaiting(state);
   return std::nullopt;
+}
+
+void reloadWaitingResults(SharedState& state) {
+  state.loadedResults.resize(std::min(state.loadedFromFile, state.loadedResults.size()));
+  takeWaiting(state);
 }
 
 Result<std::vector<ResultRecord>> readAllRecords(const SharedState& state,

@@ -3,6 +3,7 @@
 #include "platform/result.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 
 #include <array>
@@ -59,6 +60,10 @@ struct NewestRecords {
 [[nodiscard]] Result<NewestRecords> readNewestRecords(const SharedState& state,
                                                       platform::Services& services, qint64 most);
 
+// The record of the drill just finished: studentIndex, levelIndex, drillTime, siteCode, the
+// date and the second of now.
+[[nodiscard]] ResultRecord drillRecord(const SharedState& state, const QDateTime& now);
+
 // Appends one record for the drill just finished (studentIndex, levelIndex, drillTime,
 // siteCode, today's date and the time of day) after the last whole record, under a
 // whole-file lock. While another computer holds the lock it retries, letting window events
@@ -67,8 +72,15 @@ struct NewestRecords {
 
 // Fills the loaded list (the newest kLoadedCapacity records) and the best times. Records
 // whose student or level the tables cannot hold are left out and reported once in
-// state.resultsWarning. Never changes the file. An Error means the file could not be read.
+// state.resultsWarning. Drills waiting in this computer's outbox are delivered first when the
+// file can be locked, and those still waiting count after the file's records. Otherwise never
+// changes the file. An Error means the file could not be read.
 [[nodiscard]] Status loadResults(SharedState& state, platform::Services& services);
+
+// The loaded list of the last loadResults without the file: its records from the file, then
+// the drills waiting in this computer's outbox now. For a screen that must not wait for a
+// share that is away.
+void reloadWaitingResults(SharedState& state);
 
 // Every whole record of the file in record order, for the teacher screens. Opens the file as
 // loading does (created empty when missing, waits while it is busy) and never changes it.

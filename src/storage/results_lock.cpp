@@ -85,6 +85,7 @@ JournalKind journalKind(const QString& journalPath) {
   // records never starts with eight zero bytes (a date of 0).
   char magic[8] = {};
   constexpr char kUnwritten[8] = {};
+  dropCachedPages(file.get());
   if (fileSize(file.get()) < 8) return JournalKind::kOurs;
   if (!readAt(file.get(), magic, 8, 0)) return JournalKind::kForeign;
   return std::memcmp(magic, kMagic, 8) == 0 || std::memcmp(magic, kUnwritten, 8) == 0
@@ -96,6 +97,7 @@ JournalKind journalKind(const QString& journalPath) {
 std::optional<Journal> readJournal(const QString& journalPath) {
   const Descriptor file(::open(QFile::encodeName(journalPath).constData(), O_RDONLY | O_CLOEXEC));
   if (file.get() < 0) return std::nullopt;
+  dropCachedPages(file.get());
   const qint64 size = fileSize(file.get());
   if (size < kHeaderSize) return std::nullopt;
   QByteArray header(kHeaderSize, '\0');
@@ -143,7 +145,12 @@ Status rollBack(int fd, const QString& journalPath) {
 }  // namespace
 
 QString resultsJournalPath(const QString& resultsPath) {
-  return QFileInfo(resultsPath).absolutePath() + u'/' + resultsTempFileName();
+  const QFileInfo file(resultsPath);
+  if (file.fileName() == resultsFileName()) {
+    return file.absolutePath() + u'/' + resultsTempFileName();
+  }
+  const QString suffix = file.suffix().isEmpty() ? QString() : u'.' + file.suffix();
+  return file.absolutePath() + u'/' + file.completeBaseName() + QStringLiteral("temp") + suffix;
 }
 
 bool rewriteJournalPending(const QString& resultsPath) {
@@ -156,6 +163,7 @@ LockedResultsFile::LockedResultsFile(platform::Services& services, int fd, QStri
 
 LockedResultsFile::~LockedResultsFile() {
   services_.locker.unlock(fd_);
+  if (appendFd_ >= 0) ::close(appendFd_);
   ::close(fd_);
 }
 
@@ -165,7 +173,8 @@ Error LockedResultsFile::failed(const QString& what) const {
 
 Result<std::unique_ptr<LockedResultsFile>> LockedResultsFile::open(const QString& path,
                                                                    platform::Services& services,
-                                                                   const QString& failure) {
+                                                                   const QString& failure,
+                                                                   int waitMs) {
   const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) {
     return Error{QStringLiteral("%1\n%2\n%3").arg(failure, path, systemError(errno))};
@@ -173,7 +182,7 @@ Result<std::unique_ptr<LockedResultsFile>> LockedResultsFile::open(const QString
   // From here on the destructor unlocks (a no-op without the lock) and closes.
   std::unique_ptr<LockedResultsFile> file(new LockedResultsFile(services, fd, path, failure));
   // Another computer may hold the file for a moment: wait for it, keeping the window alive.
-  const auto deadline = services.clock.monotonicMs() + kAppendLockWaitMs;
+  const auto deadline = services.clock.monotonicMs() + waitMs;
   for (;;) {
     auto locked = services.locker.tryLock(fd);
     if (!locked) return file->failed(locked.error().message);
@@ -191,6 +200,7 @@ Result<std::unique_ptr<LockedResultsFile>> LockedResultsFile::open(const QString
 }
 
 Result<qint64> LockedResultsFile::size() const {
+  dropCachedPages(fd_);
   const qint64 size = fileSize(fd_);
   if (size < 0) return failed(systemError(errno));
   return size;
@@ -198,16 +208,33 @@ Result<qint64> LockedResultsFile::size() const {
 
 Result<QByteArray> LockedResultsFile::read(qint64 offset, qint64 count) const {
   QByteArray bytes(count, '\0');
+  dropCachedPages(fd_);
   if (!readAt(fd_, bytes.data(), count, offset)) {
     return failed(errno != 0 ? systemError(errno) : QStringLiteral("ファイルが短すぎます"));
   }
   return bytes;
 }
 
-Status LockedResultsFile::append(qint64 offset, const QByteArray& bytes) const {
-  if (!writeAt(fd_, bytes.constData(), bytes.size(), offset) || ::fsync(fd_) != 0) {
-    return failed(systemError(errno));
+Status LockedResultsFile::append(const QByteArray& records) const {
+  // The file server places the records: a computer whose share caches the file's length
+  // would otherwise write over the records that other computers appended meanwhile.
+  if (appendFd_ < 0) {
+    appendFd_ = ::open(QFile::encodeName(path_).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (appendFd_ < 0) return failed(systemError(errno));
   }
+  // A crash in the middle of an append leaves part of a record at the end, which the new
+  // records must replace (appended after it, every later record would be read out of step).
+  // Only this repair writes at a position of its own, which needs the file's true length: it
+  // is asked after dropping the cached pages, and only a length that is not a multiple of a
+  // record leads to it, so a cached length can send a whole append here only when the cache
+  // itself holds a partial record.
+  auto length = size();
+  if (!length) return length.error();
+  const bool partial = *length % kRecordSize != 0;
+  const bool written = partial ? writeAt(fd_, records.constData(), records.size(),
+                                         *length / kRecordSize * kRecordSize)
+                               : writeAppending(appendFd_, records.constData(), records.size());
+  if (!written || ::fsync(partial ? fd_ : appendFd_) != 0) return failed(systemError(errno));
   return std::nullopt;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/result.h"
+#include "storage/results_file.h"
 
 #include <QByteArray>
 #include <QString>
@@ -31,6 +32,8 @@ namespace tavelo::storage {
 // process there. Everyone else passes nothing.
 using RewriteHook = std::function<void(const char* step)>;
 
+// The journal of a file: its name with "temp" before the extension, beside it
+// ("成績累積データ.dat" -> "成績累積データtemp.dat").
 [[nodiscard]] QString resultsJournalPath(const QString& resultsPath);
 
 // True when a journal of ours lies beside the results file: a rewrite is running, or one
@@ -49,7 +52,8 @@ struct Rewrite {
 
 // The results file opened for reading and writing (created when missing) and locked whole,
 // after a rewrite left half done by a crashed lock holder has been rolled back. Unlocks and
-// closes when destroyed.
+// closes when destroyed. Every read first drops the pages this computer has cached, so what
+// it returns is what the file server holds.
 //
 // While it is held, nothing in this process may open and close the results file by its
 // name: closing any descriptor of a file drops every fcntl lock the process holds on it.
@@ -57,9 +61,9 @@ class LockedResultsFile {
  public:
   // Waits for another computer's lock for up to kAppendLockWaitMs, letting window events
   // run. Every message begins with `failure` ("成績を記録できませんでした。").
-  [[nodiscard]] static Result<std::unique_ptr<LockedResultsFile>> open(const QString& path,
-                                                                       platform::Services& services,
-                                                                       const QString& failure);
+  [[nodiscard]] static Result<std::unique_ptr<LockedResultsFile>> open(
+      const QString& path, platform::Services& services, const QString& failure,
+      int waitMs = kAppendLockWaitMs);
   ~LockedResultsFile();
   LockedResultsFile(const LockedResultsFile&) = delete;
   LockedResultsFile& operator=(const LockedResultsFile&) = delete;
@@ -67,8 +71,9 @@ class LockedResultsFile {
   [[nodiscard]] Result<qint64> size() const;
   // count bytes from offset; an Error when the file is shorter.
   [[nodiscard]] Result<QByteArray> read(qint64 offset, qint64 count) const;
-  // Writes and syncs, for an append (nothing before the old end changes).
-  [[nodiscard]] Status append(qint64 offset, const QByteArray& bytes) const;
+  // Appends whole records at the file's end in one write and syncs; nothing before the end
+  // changes. A partial record left at the end by a crash is written over.
+  [[nodiscard]] Status append(const QByteArray& records) const;
   // Makes the rewrite under a rollback journal (see above).
   [[nodiscard]] Status rewrite(const Rewrite& plan, const RewriteHook& hook = {}) const;
 
@@ -78,6 +83,9 @@ class LockedResultsFile {
 
   platform::Services& services_;
   int fd_;
+  // A second descriptor of the file opened with O_APPEND for appends; closed only after the
+  // lock is released, since closing any descriptor of the file drops the lock.
+  mutable int appendFd_ = -1;
   QString path_;
   QString failure_;
 };

@@ -4,6 +4,7 @@
 #include "platform/calendar.h"
 #include "platform/clock.h"
 #include "platform/services.h"
+#include "storage/outbox.h"
 #include "storage/results_file.h"
 
 #include <cmath>
@@ -50,7 +51,10 @@ bool levelCleared(const SharedState& state, int student, int level) {
          state.totalPoints(student, level) >= state.criteriaClearPoints[level];
 }
 
-Status computeStatistics(SharedState& s, platform::Services& services) {
+namespace {
+
+// Rebuilds every statistics table from the loaded list.
+void tally(SharedState& s, platform::Services& services) {
   s.completedCount.fill(0);
   s.totalPoints.fill(0);
   s.timeSum.fill(0);
@@ -61,8 +65,6 @@ Status computeStatistics(SharedState& s, platform::Services& services) {
   s.todayCount.fill(0);
   s.todayPoints.fill(0);
   s.todayTimeSum.fill(0);
-
-  if (Status failure = loadResults(s, services)) return failure;
 
   const QDateTime now = services.clock.now();
   const double today = platform::daySerial(now.date());
@@ -113,16 +115,29 @@ Status computeStatistics(SharedState& s, platform::Services& services) {
       }
     }
   }
+}
+
+}  // namespace
+
+Status computeStatistics(SharedState& s, platform::Services& services) {
+  if (Status failure = loadResults(s, services)) return failure;
+  tally(s, services);
   return std::nullopt;
 }
 
-Status recordDrillResult(SharedState& s, platform::Services& services) {
+void computeStatisticsWithoutFile(SharedState& s, platform::Services& services) {
+  reloadWaitingResults(s);
+  tally(s, services);
+}
+
+Status recordDrillResult(SharedState& s, platform::Services& services, const RewriteHook& hook) {
   const int st = s.studentIndex;
   const int l = s.levelIndex;
   const int t = s.drillTime;
   s.alreadyCleared = 0;
   s.newPersonalBest = 0;
   s.newLevelBest = 0;
+  s.resultWaiting = false;
   if (!validStudent(st) || !validLevel(l)) {
     return Error{
         QStringLiteral("成績を記録できませんでした（番号 %1、レベル %2）。").arg(st).arg(l)};
@@ -134,12 +149,14 @@ Status recordDrillResult(SharedState& s, platform::Services& services) {
     s.newPersonalBest = 1;
     s.bestTime(st, l) = t;
   }
-  if (Status failure = appendResult(s, services)) {
+  auto recorded = recordThroughOutbox(s, services, hook);
+  if (!recorded) {
     // Not recorded: no record may be claimed for it.
     s.bestTime(st, l) = previousBest;
     s.newPersonalBest = 0;
-    return failure;
+    return recorded.error();
   }
+  s.resultWaiting = !*recorded;
   if (t < s.levelBestTime[l]) {
     s.levelBestTime[l] = t;
     s.newLevelBest = 1;

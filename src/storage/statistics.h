@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/result.h"
+#include "storage/results_lock.h"
 
 namespace tavelo {
 struct SharedState;
@@ -31,9 +32,17 @@ inline constexpr int kNoResultFrom = 99998;
 // Reloads the results file and rebuilds every statistics table.
 [[nodiscard]] Status computeStatistics(SharedState& state, platform::Services& services);
 
+// Rebuilds every statistics table from the file's records of the last load and the drills
+// waiting in this computer's outbox now, without reading the results file: for the completion
+// screen of a drill that could not reach the share.
+void computeStatisticsWithoutFile(SharedState& state, platform::Services& services);
+
 // Records the drill just finished: sets alreadyCleared, newPersonalBest and newLevelBest
-// and appends the record. An Error means the record was not written; the flags and the
-// drill's figures stay for the completion screen.
-[[nodiscard]] Status recordDrillResult(SharedState& state, platform::Services& services);
+// and records it through this computer's outbox (storage/outbox.h). When the results file
+// cannot be reached or stays locked, the drill waits in the outbox and resultWaiting is set;
+// it counts as recorded. An Error means it was kept nowhere; the flags and the drill's
+// figures stay for the completion screen. hook: see recordThroughOutbox.
+[[nodiscard]] Status recordDrillResult(SharedState& state, platform::Services& services,
+                                       const RewriteHook& hook = {});
 
 }  // namespace tavelo::storage

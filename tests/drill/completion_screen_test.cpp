@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFontMetrics>
 #include <QScreen>
+#include <QTemporaryDir>
 
 namespace tavelo::testing {
 namespace {
@@ -242,6 +243,31 @@ TEST_F(CompletionScreen, AnUnrecordedDrillShowsItsFiguresButClaimsNoRecord) {
   EXPECT_EQ(text(screen, "Label18"), QStringLiteral("今の成績：12秒"));
   EXPECT_EQ(text(screen, "Label20"), QStringLiteral("成績を記録できませんでした"));
   EXPECT_TRUE(fakes.sound.played.isEmpty());
+}
+
+// The share went away at the drill end: the drill waits in this computer's outbox, the child
+// is told so in plain words, and the figures count the drill without waiting for the share.
+TEST_F(CompletionScreen, ADrillWaitingOnThisComputerCountsAndSaysWhere) {
+  QTemporaryDir local;
+  state.outboxFolder = local.path() + QStringLiteral("/outbox/");
+  addRecord(2, 50);
+  refreshStatistics();
+  const QString data = state.programDataFolder;
+  ASSERT_TRUE(QDir().rename(data, local.path() + QStringLiteral("/away")));
+  FrmSyuuryou* screen = finish(2, 12);
+  EXPECT_TRUE(state.resultWaiting);
+  EXPECT_TRUE(fakes.dialogs.messages.empty());
+  EXPECT_EQ(navigator.endedWith, -1);
+  EXPECT_TRUE(shown(screen, "Label21"));
+  EXPECT_EQ(text(screen, "Label21"), drill::waitingResultText());
+  EXPECT_EQ(text(screen, "Label13"), QStringLiteral(" (このレベル　2回目)"));
+  EXPECT_EQ(text(screen, "Label20"), QStringLiteral("！！！最高新記録！！！"));
+  delete screen;
+  ASSERT_TRUE(QDir().rename(local.path() + QStringLiteral("/away"), data));
+  // Back on the share at the next load, once.
+  refreshStatistics();
+  EXPECT_EQ(storage::readAllRecords(state, fakes.services)->size(), 2U);
+  EXPECT_EQ(state.todayCount(state.studentIndex, 2), 2);
 }
 
 TEST_F(CompletionScreen, TheFirstClearOfTheGoalLevelIsCongratulatedWithThePassSound) {

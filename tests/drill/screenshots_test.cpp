@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QScreen>
+#include <QTemporaryDir>
 
 namespace tavelo::testing {
 namespace {
@@ -60,6 +61,22 @@ TEST_F(Screenshots, CompletionScreen) {
   ASSERT_EQ(text(done, "Label20"), QStringLiteral("新記録おめでとう"));
   done->offerButtons();
   save(done, "screenshot-completion.png");
+}
+
+// The share was away at the drill end: the drill waits on this computer, and the screen says so.
+TEST_F(Screenshots, CompletionScreenWithTheShareAway) {
+  QTemporaryDir local;
+  state.outboxFolder = local.path() + QStringLiteral("/outbox/");
+  const QString data = state.programDataFolder;
+  ASSERT_TRUE(QDir().rename(data, local.path() + QStringLiteral("/away")));
+  drill::MainFrm* screen = start(1);
+  ASSERT_NE(screen, nullptr);
+  for (int i = 0; i < 10; ++i) answer(screen, 1000);
+  drill::FrmSyuuryou* done = completionScreen();
+  ASSERT_NE(done, nullptr);
+  done->offerButtons();
+  save(done, "screenshot-completion-waiting.png");
+  ASSERT_TRUE(QDir().rename(local.path() + QStringLiteral("/away"), data));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include "demo_fixture.h"
 #include "list_fixture.h"
 #include "storage/file_names.h"
+#include "storage/outbox.h"
+#include "storage/results_file.h"
 #include "storage/roster.h"
 
 #include <QComboBox>
@@ -14,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace tavelo {
@@ -411,6 +414,33 @@ TEST_F(LevelHub, TeachersAndTheOpeningPrivilege) {
     EXPECT_TRUE(find<QPushButton>(u"Command27"_s)->isHidden()) << c.name;
     EXPECT_EQ(openLevels(), c.open) << c.name;
   }
+}
+
+// A teacher's hub counts the drills this computer still holds for the results file; they
+// are delivered at the activation once the file can be locked.
+TEST_F(LevelHub, ATeacherSeesTheDrillsWaitingOnThisComputer) {
+  QTemporaryDir local;
+  state->outboxFolder = local.path() + u"/outbox/"_s;
+  state->levelIndex = 2;
+  state->drillTime = 44;
+  const QString results = storage::resultsFilePath(*state);
+  ASSERT_FALSE(storage::keepInOutbox(
+      state->outboxFolder, results,
+      storage::encodeRecord(storage::drillRecord(*state, fakes.clock.now())), fakes.services));
+  fakes.locker.busyAnswers = 1'000'000;  // another computer keeps the file locked
+  for (const char* name : {"先生", "青木　さくら"}) {
+    state->studentName = QString::fromUtf8(name).leftJustified(20, u' ');
+    open();
+    EXPECT_EQ(find<QLabel>(u"LabelWaiting"_s)->isVisible(), name == std::string("先生")) << name;
+    EXPECT_EQ(text(u"LabelWaiting"_s), u"この コンピュータに送り待ちの成績 1 件"_s);
+    EXPECT_EQ(state->todayCount(1, 2), 1) << "the waiting drill counts";
+  }
+  fakes.locker.busyAnswers = 0;
+  state->studentName = u"先生"_s.leftJustified(20, u' ');
+  open();
+  EXPECT_FALSE(find<QLabel>(u"LabelWaiting"_s)->isVisible());
+  EXPECT_TRUE(storage::waitingRecords(state->outboxFolder, results).empty());
+  EXPECT_EQ(storage::readAllRecords(*state, fakes.services)->size(), 1U);
 }
 
 TEST_F(LevelHub, OverdoingClosesTheNextLevel) {

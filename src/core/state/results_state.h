@@ -2,6 +2,9 @@
 
 #include "core/state/tables.h"
 
+#include <QString>
+
+#include <cstddef>
 #include <vector>
 
 namespace tavelo {
@@ -20,6 +23,12 @@ inline constexpr int kLoadedCapacity = 20000;
 // The loaded results list (newest records, at most kLoadedCapacity) and the best times.
 struct ResultsState {
   std::vector<LoadedResult> loadedResults;
+  // How many entries of loadedResults came from the results file; the rest are this
+  // computer's drills still waiting in its outbox.
+  std::size_t loadedFromFile = 0;
+  // This computer's outbox folder (storage/outbox.h), ending in "/"; empty: drills are
+  // appended straight to the results file.
+  QString outboxFolder;
   StudentLevelTable<qint32> bestTime{kTimedOut};
   LevelTable<qint32> levelBestTime{};
   // Set when the last load left out records that the tables cannot hold; the screen that

@@ -22,6 +22,9 @@ struct StatisticsState {
   qint16 alreadyCleared = 0;
   qint16 newPersonalBest = 0;
   qint16 newLevelBest = 0;
+  // The drill just finished waits in this computer's outbox: the results file could not be
+  // reached or stayed locked. Set by recordDrillResult, read by the completion screen.
+  bool resultWaiting = false;
 };
 
 }  // namespace tavelo
