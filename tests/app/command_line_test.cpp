@@ -1,14 +1,9 @@
 // Every command of the package as a real process: --help and --version answer in Japanese
-// without a display, an unknown option gets the usage and status 2, and the drill program
-// still ignores plain arguments such as the code a program menu passes.
+// without a display, and an unknown option gets the usage and status 2. (That the drill
+// program ignores a program menu's start code is shown by the termination test.)
 #include "core/startup.h"
-#include "demo/demo_installation.h"
-#include "storage/file_names.h"
 
-#include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -83,29 +78,6 @@ TEST(CommandLine, UnknownOptionsGetTheUsageAndStatusTwo) {
   const Outcome noFolder = run(kCommands[3], {}, false);
   EXPECT_EQ(noFolder.status, 2);
   EXPECT_TRUE(noFolder.err.contains(QStringLiteral("使い方: tavelo-make-demo")));
-}
-
-TEST(CommandLine, TheDrillProgramIgnoresAProgramMenusStartCode) {
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  ASSERT_FALSE(demo::createDemoInstallation(dir.path(), QStringLiteral(TAVELO_PROGRAM),
-                                            QDate::currentDate()));
-  const demo::DemoLayout layout = demo::demoLayout(dir.path());
-  // Name selection creates the missing results file as it reads it: the program is up.
-  const QString results = layout.programDataFolder + storage::resultsFileName();
-  ASSERT_TRUE(QFile::remove(results));
-  QProcess program;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-  environment.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
-  program.setProcessEnvironment(environment);
-  program.start(layout.programFolder + QStringLiteral("/tavelo"), {QStringLiteral("001")});
-  ASSERT_TRUE(program.waitForStarted(10000));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(results); }, 30000))
-      << program.readAllStandardError().toStdString();
-  program.terminate();
-  ASSERT_TRUE(program.waitForFinished(10000));
-  EXPECT_EQ(program.exitCode(), 0);
 }
 
 }  // namespace
