@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a built folder and checks it: the file list (programs in
 # the program folder, the commands linking to them, pictures, program-menu stand-in, path
-# file link, menu entries, icon), the declared dependencies against the libraries the
-# programs load, and an installation into a scratch prefix whose tavelo-make-demo builds a
-# demo installation around the installed program.
+# file link, menu entries, icon, manual pages of every command, copyright, changelog,
+# software-centre entry), the declared dependencies against the libraries the programs
+# load, Debian's own checks (lintian, appstreamcli: any error or warning fails), and an
+# installation into a scratch prefix whose commands answer --help and --version and whose
+# tavelo-make-demo builds a demo installation around the installed program.
 #   scripts/check-package.sh <build folder>
 set -euo pipefail
 build=$(cd "${1:?usage: check-package.sh <build folder>}" && pwd)
@@ -37,8 +39,17 @@ expected=(
   "./usr/share/applications/tavelo.desktop"
   "./usr/share/applications/tavelo-worksheets.desktop"
   "./usr/share/icons/hicolor/scalable/apps/tavelo.svg"
+  "./usr/share/doc/tavelo/copyright"
+  "./usr/share/doc/tavelo/changelog.gz"
+  "./usr/share/lintian/overrides/tavelo"
 )
 for i in $(seq 1 10); do expected+=("$lib/tavelo/a$i.gif"); done
+# Every command has its manual page in English and in Japanese.
+commands=$(sed -n 's|^\./usr/bin/\([^ ]*\).*|\1|p' <<<"$listing")
+for command in $commands; do
+  expected+=("./usr/share/man/man1/$command.1.gz" "./usr/share/man/ja/man1/$command.1.gz")
+done
+grep -q '^\./usr/share/metainfo/.*\.metainfo\.xml$' <<<"$listing" || fail "no software-centre entry"
 for path in "${expected[@]}"; do
   grep -qxF -- "$path" <<<"$listing" || fail "missing from the package: $path"
 done
@@ -53,7 +64,7 @@ depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 declared=$(tr ',' '\n' <<<"$depends" | sed -E 's/\(.*\)//; s/ //g')
 for package in libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libsdl2-2.0-0 libgif7 \
-  fonts-noto-cjk; do
+  fonts-noto-cjk qt6-translations-l10n; do
   grep -qxF "$package" <<<"$declared" || fail "not declared: $package"
 done
 
@@ -63,7 +74,7 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 dpkg-deb -x "$deb" "$scratch/root"
 while IFS= read -r -d '' program; do
-  [[ $(head -c 4 "$program") == $'\x7fELF' ]] || continue
+  [[ $(head -c 4 "$program" | tr -d '\0') == $'\x7fELF' ]] || continue
   while read -r needed; do
     path=$(ldd "$program" | awk -v n="$needed" '$1 == n { print $3 }')
     [[ -n $path ]] || { fail "$(basename "$program") needs $needed, which is not found"; continue; }
@@ -82,12 +93,42 @@ if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$scratch"/root/usr/share/applications/*.desktop || fail "invalid menu entry"
 fi
 
+# Debian's package checker and the software centres' validator (both from
+# scripts/install-deps.sh); the one allowed lintian override says why in the package.
+if command -v lintian >/dev/null; then
+  lintian --allow-root --fail-on error,warning "$deb" || fail "lintian found errors or warnings"
+else
+  fail "lintian is not installed"
+fi
+if command -v appstreamcli >/dev/null; then
+  for entry in "$scratch"/root/usr/share/metainfo/*.xml; do
+    appstreamcli validate --no-net "$entry" || fail "invalid software-centre entry $(basename "$entry")"
+  done
+else
+  fail "appstreamcli is not installed"
+fi
+
 # The installed tool builds a demo installation around the installed program: the program
 # folder holds the program and its pictures, the program menu lies beside it.
 prefix=$scratch/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null
 [[ $(readlink -f "$prefix/bin/tavelo") == "$prefix/lib/tavelo/tavelo/tavelo" ]] ||
   fail "bin/tavelo does not lead to the program folder"
+# Every command answers --help and --version without a display, and its manual pages
+# describe every option its --help names.
+for command in $commands; do
+  help=$(env -u DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/$command" --help) ||
+    fail "$command --help failed"
+  env -u DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/$command" --version | grep -q "^$command Version" ||
+    fail "$command --version does not name its version"
+  for page in "$prefix/share/man/man1/$command.1.gz" "$prefix/share/man/ja/man1/$command.1.gz"; do
+    text=$(zcat "$page" | sed 's/\\-/-/g')
+    for option in $(grep -o -- '--[a-z][a-z-]*' <<<"$help" | sort -u); do
+      grep -q -- "$option" <<<"$text" || fail "$page does not describe $option"
+    done
+  done
+done
+
 QT_QPA_PLATFORM=offscreen "$prefix/bin/tavelo-make-demo" "$scratch/demo" || fail "tavelo-make-demo failed"
 for path in tavelo/tavelo tavelo/tavelo-worksheets tavelo/tavelo-check tavelo/a1.gif 起動/プログラムメニューc.exe \
   パスデータ.txt data/新名簿.txt; do

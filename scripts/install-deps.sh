@@ -6,7 +6,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6printsupport6 libgl1-mesa-dev
   libsdl2-dev libgif-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-noto-cjk xvfb xauth imagemagick poppler-utils desktop-file-utils
+  fonts-noto-cjk qt6-translations-l10n xvfb xauth imagemagick poppler-utils desktop-file-utils
+  lintian appstream
   glusterfs-server glusterfs-client iproute2
 )
 missing=()

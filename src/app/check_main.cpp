@@ -2,6 +2,7 @@
 // whose program folder is FOLDER (its own folder by default) and prints one line per finding,
 // then the drills this computer still holds in its outboxes.
 // tavelo-check --share-test [--seconds N] [FOLDER]: the share test (maintenance/share_check.h).
+#include "core/command_line.h"
 #include "maintenance/installation_check.h"
 #include "maintenance/share_check.h"
 #include "platform/files.h"
@@ -12,7 +13,39 @@
 
 #include <cstdio>
 
+namespace {
+
+tavelo::CommandSummary checkCommand() {
+  return {
+      QStringLiteral("tavelo-check"),
+      {QStringLiteral("[--repair-results] [プログラムのフォルダ]"),
+       QStringLiteral("--share-test [--seconds 秒] [プログラムのフォルダ]")},
+      QStringLiteral(
+          "インストールとデータのフォルダを、プログラムと同じ読み方で検査し、見つけた\n"
+          "問題を一行ずつ（ファイル、行または記録の番号、内容）表示します。\n"
+          "プログラムのフォルダを省くと、このコマンドが置かれたフォルダのインストールを\n"
+          "検査します。画面は要りません。インストールのファイルは変更しません。\n"),
+      {{QStringLiteral("--repair-results"),
+        QStringLiteral("成績ファイルを直した写し「成績累積データrepaired.dat」を\n"
+                       "成績ファイルの横に書く（成績ファイルそのものは変えない）")},
+       {QStringLiteral("--share-test"),
+        QStringLiteral("共有フォルダが記録を安全に保つかを調べる。教室の二台以上の\n"
+                       "コンピュータで同時に実行する（約 20 秒。成績ファイルの横の\n"
+                       "作業用ファイルだけを使い、終わると消す）")},
+       {QStringLiteral("--seconds 秒"),
+        QStringLiteral("--share-test で、20 秒の代わりに指定の秒数（1〜3600）だけ調べる")}},
+      QStringLiteral("  0  問題はない（--share-test: 共有フォルダはドリルと記録の変更に安全）\n"
+                     "  1  問題が見つかった、または写しを書けなかった（--share-test: 安全でない）\n"
+                     "  2  使えないオプションが指定された\n"),
+  };
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+  if (const auto answered = tavelo::answerHelpOrVersion(argc, argv, checkCommand())) {
+    return *answered;
+  }
   // The report is the output: Qt's own notes (a runtime folder it would like, say) would
   // only clutter the terminal.
   qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
@@ -34,6 +67,7 @@ int main(int argc, char* argv[]) {
       out += tavelo::maintenance::outboxReport(
           {tavelo::storage::computerOutboxFolder(), tavelo::storage::loginOutboxFolder()});
   }
-  std::fputs(out.toUtf8().constData(), stdout);
+  // A command line it does not take is told with the usage on the error stream.
+  std::fputs(out.toUtf8().constData(), status == 2 ? stderr : stdout);
   return status;
 }

@@ -34,7 +34,9 @@ TEST(Termination, SigtermSigintAndSighupEndTheProgramWithinASecond) {
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
     program.setProcessEnvironment(environment);
-    program.start(layout.programFolder + QStringLiteral("/tavelo"), {});
+    // With an argument that is no option, as a program menu may pass a start code: the
+    // program reads no command line.
+    program.start(layout.programFolder + QStringLiteral("/tavelo"), {QStringLiteral("001")});
     ASSERT_TRUE(program.waitForStarted(10000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(results); }, 30000)) << signal;
     QTest::qWait(200);

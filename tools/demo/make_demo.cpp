@@ -3,20 +3,47 @@
 // Without a program menu argument, the stand-in built beside this tool is used when present.
 // Installed (in <prefix>/bin), the tool copies in the installed program and program menu
 // from <prefix>/lib/tavelo when no arguments name them.
+#include "core/command_line.h"
 #include "demo/demo_installation.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTextStream>
 
+namespace {
+
+tavelo::CommandSummary demoCommand() {
+  return {
+      QStringLiteral("tavelo-make-demo"),
+      {QStringLiteral("フォルダ [プログラム [プログラムメニュー]]")},
+      QStringLiteral(
+          "試しに使うためのインストール一式をフォルダに作ります: パスデータ.txt、プログラムの\n"
+          "フォルダ（プログラム、絵、完了画面の背景、問題プリントの元データ「プロト.csv」）、\n"
+          "代わりのプログラムメニュー、架空の児童 40 人と「先生」の名簿、共通データ\n"
+          "（データのパスワードは 1234）、基準、音、空の成績ファイル。\n"
+          "プログラムを省くと、インストールされた /usr/lib/tavelo/tavelo/tavelo と、\n"
+          "その横の tavelo-worksheets と tavelo-check を写します。画面は要りません。\n"),
+      {},
+      QStringLiteral("  0  作った\n"
+                     "  1  作れなかった（理由を表示します）\n"
+                     "  2  使い方が違う\n"),
+  };
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+  const tavelo::CommandSummary command = demoCommand();
+  if (const auto answered = tavelo::answerHelpOrVersion(argc, argv, command)) return *answered;
   // Pictures are drawn off screen, so no display is needed to build an installation.
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   const QStringList args = QGuiApplication::arguments();
-  if (args.size() < 2) {
-    QTextStream(stderr) << "usage: tavelo-make-demo <folder> [<executable> [<program menu>]]\n";
-    return 2;
+  if (const auto option = tavelo::firstOption(args.mid(1))) {
+    return tavelo::refuseOption(command, *option);
+  }
+  if (args.size() < 2 || args.size() > 4) {
+    return tavelo::refuseCommandLine(command, QStringLiteral("フォルダを一つ指定してください"));
   }
   const QString here = QGuiApplication::applicationDirPath();
   const QString installed = here + QStringLiteral("/../lib/tavelo/");
