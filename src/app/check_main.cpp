@@ -2,6 +2,7 @@
 // whose program folder is FOLDER (its own folder by default) and prints one line per finding.
 #include "maintenance/installation_check.h"
 #include "platform/files.h"
+#include "platform/quiet_services.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -17,10 +18,12 @@ int main(int argc, char* argv[]) {
     }
   });
   QCoreApplication app(argc, argv);
+  // The results file is read as a classroom computer reads it: under its shared lock.
+  tavelo::platform::QuietServices quiet;
   QString out;
   const int status = tavelo::maintenance::runCheck(QCoreApplication::arguments().mid(1),
                                                    tavelo::platform::executableFolder(),
-                                                   QDate::currentDate(), out);
+                                                   QDate::currentDate(), quiet.services, out);
   std::fputs(out.toUtf8().constData(), stdout);
   return status;
 }

@@ -2,7 +2,9 @@
 
 #include "platform/random.h"
 
+#include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
 
 namespace tavelo::drill {
@@ -65,6 +67,10 @@ std::bitset<kLampCount> redLampsOut(int elapsed, int targetTime, int minimumTime
   return out;
 }
 
+qint32 drillTimeLimit(qint32 minimumTime) {
+  return static_cast<qint32>(std::clamp<qint64>(5LL * minimumTime, 0, INT32_MAX));
+}
+
 int displayPoints(int drillTime, int targetTime) {
   const int t = drillTime;
   const int target = targetTime;
@@ -84,10 +90,6 @@ int displayPoints(int drillTime, int targetTime) {
   return 0;
 }
 
-int factoredPoints(int points, float factor) {
-  return static_cast<int>(std::floor(static_cast<float>(points) * factor));
-}
-
 QString factorText(float factor) {
   std::array<char, 32> buffer{};
   const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), factor);
@@ -99,7 +101,7 @@ QString pointsText(int drillTime, int targetTime, float factor) {
   return QStringLiteral("獲得ポイント：%1点×%2→%3点")
       .arg(p)
       .arg(factorText(factor))
-      .arg(factoredPoints(p, factor));
+      .arg(storage::factoredPoints(p, factor));
 }
 
 QString timeText(int drillTime) {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
+#include <utility>
 
 namespace tavelo::maintenance {
 
@@ -43,20 +45,25 @@ TimeDistribution countDrillTimes(const std::vector<storage::ResultRecord>& recor
   // Each student's smallest time per level; a student without a drill keeps the maximum.
   constexpr qint32 kNoTime = std::numeric_limits<qint32>::max();
   std::vector<qint32> best(static_cast<std::size_t>(kDistributionLevels) * kStudentSlots, kNoTime);
+  // Students the roster cannot hold (a number above 5000, say) are counted all the same.
+  std::map<std::pair<int, int>, qint32> otherBest;
   for (const storage::ResultRecord& r : records) {
-    if (r.level < 1 || r.level >= kDistributionLevels || !validStudent(r.student)) continue;
+    if (r.level < 1 || r.level >= kDistributionLevels || storage::damagedRecord(r)) continue;
     const auto level = static_cast<std::size_t>(r.level);
     ++d.resultCount[level];
     ++d.allResults[level][static_cast<std::size_t>(bucketOf(r.drillTime, kTimeBuckets - 1))];
-    qint32& b = best[level * kStudentSlots + static_cast<std::size_t>(r.student)];
+    qint32& b = validStudent(r.student)
+                    ? best[level * kStudentSlots + static_cast<std::size_t>(r.student)]
+                    : otherBest.try_emplace({r.level, r.student}, kNoTime).first->second;
     b = std::min(b, r.drillTime);
   }
+  const auto countBest = [&](std::size_t level, qint32 time) {
+    ++d.bestTimes[level][static_cast<std::size_t>(bucketOf(time, kBestTimeLastBucket))];
+  };
   for (std::size_t i = 0; i < best.size(); ++i) {
-    if (best[i] != kNoTime) {
-      ++d.bestTimes[i / kStudentSlots]
-                   [static_cast<std::size_t>(bucketOf(best[i], kBestTimeLastBucket))];
-    }
+    if (best[i] != kNoTime) countBest(i / kStudentSlots, best[i]);
   }
+  for (const auto& [key, time] : otherBest) countBest(static_cast<std::size_t>(key.first), time);
   return d;
 }
 

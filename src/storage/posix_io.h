@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
 #include <cstring>
@@ -29,6 +30,17 @@ class Descriptor {
  private:
   int fd_;
 };
+
+// True for a regular file: a pipe or a device under the results file's name is none, and
+// reading it could wait for ever.
+inline bool isRegularFile(int fd) {
+  struct stat info {};
+  return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+inline QString notRegularFile(const QString& path) {
+  return QStringLiteral("%1\n通常のファイルではありません（パイプ、装置かフォルダです）").arg(path);
+}
 
 // Writes all of data at offset, across short writes and interruptions.
 inline bool writeAt(int fd, const char* data, qint64 size, qint64 offset) {

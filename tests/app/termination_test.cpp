@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,62 @@ TEST(Termination, SigtermSigintAndSighupEndTheProgramWithinASecond) {
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << signal;
     EXPECT_EQ(program.exitCode(), 0) << signal;
     EXPECT_EQ(QFile(results).size(), 0);
+  }
+}
+
+// A WAV file of `seconds` of silence, 8 kHz, mono, 8 bits.
+QByteArray silence(int seconds) {
+  const quint32 samples = 8000U * static_cast<quint32>(seconds);
+  const auto le32 = [](quint32 v) {
+    QByteArray b(4, '\0');
+    qToLittleEndian(v, b.data());
+    return b;
+  };
+  QByteArray wav = "RIFF" + le32(36 + samples) + "WAVEfmt " + le32(16);
+  wav += QByteArray("\x01\x00\x01\x00", 4) + le32(8000) + le32(8000) +
+         QByteArray("\x01\x00\x08\x00", 4);
+  return wav + "data" + le32(samples) + QByteArray(static_cast<qsizetype>(samples), '\x80');
+}
+
+// Whatever the user-interface thread is doing, the program ends within a second: a cue that
+// plays on stops at once and the program ends by itself; a thread that never comes back to
+// the event loop (a long read) is ended by the watchdog, with 128 + the signal.
+TEST(Termination, TheProgramEndsWithinASecondWhileASoundPlaysOrTheThreadIsBusy) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString wav = dir.filePath(QStringLiteral("long.wav"));
+  {
+    QFile file(wav);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(silence(60));
+  }
+  struct Case {
+    QStringList arguments;
+    int signal;
+    int status;
+  };
+  const Case cases[] = {{{QStringLiteral("sound"), wav}, SIGTERM, 0},
+                        {{QStringLiteral("sound"), wav}, SIGHUP, 0},
+                        {{QStringLiteral("busy")}, SIGTERM, 128 + SIGTERM},
+                        {{QStringLiteral("busy")}, SIGINT, 128 + SIGINT}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.join(u' ').toStdString() + " " + std::to_string(c.signal));
+    QProcess worker;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
+    worker.setProcessEnvironment(environment);
+    worker.start(QStringLiteral(TAVELO_TERMINATION_WORKER), c.arguments);
+    ASSERT_TRUE(worker.waitForReadyRead(10000));
+    // Still playing, or still busy, well after it began.
+    QTest::qWait(1500);
+    ASSERT_EQ(worker.state(), QProcess::Running);
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_EQ(::kill(static_cast<pid_t>(worker.processId()), c.signal), 0);
+    ASSERT_TRUE(worker.waitForFinished(2000));
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_EQ(worker.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(worker.exitCode(), c.status);
   }
 }
 

@@ -1,8 +1,8 @@
 // Appends records to a results file as a classroom computer would:
 // append_worker <results file> <student> <count>; record k has drill time k.
 #include "core/shared_state.h"
+#include "platform/quiet_services.h"
 #include "storage/results_file.h"
-#include "worker_services.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -12,7 +12,7 @@ int main(int argc, char* argv[]) {
   QCoreApplication app(argc, argv);
   const QStringList args = QCoreApplication::arguments();
   if (args.size() != 4) return 2;
-  tavelo::testing::WorkerServices worker;
+  tavelo::platform::QuietServices worker;
   tavelo::platform::Services& services = worker.services;
 
   auto state = std::make_unique<tavelo::SharedState>();

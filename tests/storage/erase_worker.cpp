@@ -7,8 +7,8 @@
 //   erase_worker <results file> drain <student>    erases every record of the student, one
 //       by one, while others append; prints how many it erased.
 #include "core/shared_state.h"
+#include "platform/quiet_services.h"
 #include "storage/results_edit.h"
-#include "worker_services.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -32,7 +32,7 @@ int main(int argc, char* argv[]) {
   QCoreApplication app(argc, argv);
   const QStringList args = QCoreApplication::arguments();
   if (args.size() < 3) return 2;
-  testing::WorkerServices worker;
+  platform::QuietServices worker;
   platform::Services& services = worker.services;
   auto state = std::make_unique<SharedState>();
   state->programDataFolder = QFileInfo(args[1]).absolutePath() + u'/';

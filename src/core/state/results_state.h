@@ -2,6 +2,8 @@
 
 #include "core/state/tables.h"
 
+#include <QString>
+
 #include <vector>
 
 namespace tavelo {

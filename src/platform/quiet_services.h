@@ -1,7 +1,8 @@
 #pragma once
 
-// The real services of a worker process that writes the results file as a classroom
-// computer would: real clock, locks and event pump; nothing plays, starts or shows.
+// The real services of a program without a window that reads or writes the results file as a
+// classroom computer would (tavelo-check, the tests' worker processes): real clock, locks and
+// event pump; nothing plays, starts or shows.
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
@@ -12,11 +13,9 @@
 #include "platform/services.h"
 #include "platform/sound.h"
 
-namespace tavelo::testing {
+namespace tavelo::platform {
 
-class Unused final : public platform::SoundPlayer,
-                     public platform::Launcher,
-                     public platform::Dialogs {
+class Silent final : public SoundPlayer, public Launcher, public Dialogs {
  public:
   Status playToEnd(const QString&) override { return std::nullopt; }
   Status start(const QString&, const QStringList&) override { return std::nullopt; }
@@ -26,14 +25,14 @@ class Unused final : public platform::SoundPlayer,
   bool askYesNo(QWidget*, const QString&, const QString&) override { return false; }
 };
 
-struct WorkerServices {
-  platform::SystemClock clock;
-  platform::MersenneRandom random;
-  platform::FcntlFileLocker locker;
-  Unused unused;
-  platform::QtEventPump events{clock};
-  platform::DialogPrinter printer;  // never used
-  platform::Services services{clock, random, locker, unused, unused, unused, events, printer};
+struct QuietServices {
+  SystemClock clock;
+  MersenneRandom random;
+  FcntlFileLocker locker;
+  Silent silent;
+  QtEventPump events{clock};
+  DialogPrinter printer;  // never used
+  Services services{clock, random, locker, silent, silent, silent, events, printer};
 };
 
-}  // namespace tavelo::testing
+}  // namespace tavelo::platform
