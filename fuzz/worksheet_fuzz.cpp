@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto questions =
       printing::readWorksheetQuestions(path, {true, true, true, true, true, true, true, true});
   if (!questions) return 0;
-  auto print = std::make_unique<PrintState>();
+  static const auto print = std::make_unique<PrintState>();
   for (int mode = 1; mode <= 5; ++mode) {
     printing::prepareWorksheet(*print, *questions, true, static_cast<printing::BlankMode>(mode),
                                installation.quiet.random);

@@ -7,6 +7,7 @@ packages=(
   libsdl2-dev libgif-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk xvfb xauth imagemagick poppler-utils desktop-file-utils
+  clang libclang-rt-14-dev llvm
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -73,6 +73,8 @@ Status SdlSoundPlayer::playToEnd(const QString& wavPath) {
     qWarning("sound cue longer than %d s, cut: %s", kMaxCueSeconds, qPrintable(wavPath));
     cue.length = longest;
   }
+  // Short device buffers (23 ms at 44.1 kHz), so that a sound stops at once when asked to.
+  cue.spec.samples = 1024;
   const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &cue.spec, nullptr, 0);
   if (device == 0) {
     return Error{QStringLiteral("音声装置を開けません: ") + sdlError()};
@@ -91,8 +93,11 @@ Status SdlSoundPlayer::playToEnd(const QString& wavPath) {
            !endRequested()) {
       SDL_Delay(5);
     }
-    if (!endRequested()) {
-      SDL_Delay(cue.spec.samples > 0 && cue.spec.freq > 0
+    if (endRequested()) {
+      SDL_PauseAudioDevice(device, 1);
+      SDL_ClearQueuedAudio(device);
+    } else {
+      SDL_Delay(cue.spec.freq > 0
                     ? 1000U * cue.spec.samples / static_cast<Uint32>(cue.spec.freq) + 10U
                     : 50U);
     }

@@ -20,7 +20,7 @@ namespace tavelo::platform {
 // a time; the destructor stops the watchdog and puts the default handlers back.
 class TerminationSignals final : public QObject {
  public:
-  static constexpr int kGraceMs = 700;
+  static constexpr int kGraceMs = 500;
 
   TerminationSignals();
   ~TerminationSignals() override;

@@ -97,7 +97,7 @@ TEST(Termination, TheProgramEndsWithinASecondWhileASoundPlaysOrTheThreadIsBusy) 
     worker.start(QStringLiteral(TAVELO_TERMINATION_WORKER), c.arguments);
     ASSERT_TRUE(worker.waitForReadyRead(10000));
     // Still playing, or still busy, well after it began.
-    QTest::qWait(1500);
+    QTest::qWait(1000);
     ASSERT_EQ(worker.state(), QProcess::Running);
     QElapsedTimer clock;
     clock.start();

@@ -100,23 +100,27 @@ void makePipe(const QString& path) {
   ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
 }
 
-// The first bytes of a PNG file whose header claims width x height pixels.
-QByteArray pngHeader(quint32 width, quint32 height) {
-  QByteArray chunk("IHDR");
-  for (const quint32 v : {width, height}) {
-    for (int shift = 24; shift >= 0; shift -= 8) chunk += static_cast<char>((v >> shift) & 0xFF);
-  }
-  chunk += QByteArray("\x08\x02\x00\x00\x00", 5);  // 8-bit RGB
-  quint32 crc = 0xFFFFFFFFU;
-  for (const char c : chunk) {
-    crc ^= static_cast<quint8>(c);
-    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320U & (0U - (crc & 1U)));
-  }
-  crc = ~crc;
-  QByteArray png("\x89PNG\r\n\x1a\n\x00\x00\x00\x0d", 12);
-  png += chunk;
-  for (int shift = 24; shift >= 0; shift -= 8) png += static_cast<char>((crc >> shift) & 0xFF);
-  return png + QByteArray(64, '\0');
+// The start of a PNG file whose header claims width x height pixels, followed by compressed
+// zeros: a decompression bomb of width x height x 3 bytes.
+QByteArray pngBomb(quint32 width, quint32 height) {
+  const auto be32 = [](quint32 v) {
+    QByteArray b(4, '\0');
+    qToBigEndian(v, b.data());
+    return b;
+  };
+  const auto chunk = [&](const QByteArray& type, const QByteArray& data) {
+    const QByteArray body = type + data;
+    quint32 crc = 0xFFFFFFFFU;
+    for (const char c : body) {
+      crc ^= static_cast<quint8>(c);
+      for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320U & (0U - (crc & 1U)));
+    }
+    return be32(static_cast<quint32>(data.size())) + body + be32(~crc);
+  };
+  const QByteArray header = be32(width) + be32(height) + QByteArray("\x08\x02\x00\x00\x00", 5);
+  const QByteArray zeros = qCompress(QByteArray(1 << 20, '\0')).mid(4);  // the zlib stream
+  return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", zeros) +
+         chunk("IEND", {});
 }
 
 // A WAV file of `seconds` of silence, 8 kHz, mono, 8 bits.
@@ -343,7 +347,7 @@ const std::vector<Damage>& damages() {
        [](const DemoLayout& l) { return l.programFolder + u"/a2.gif: 絵として読めません"_s; }},
       {"completion picture of 65535 x 65535 pixels",
        [](const DemoLayout& l) {
-         ASSERT_TRUE(writeBytes(l.programFolder + u"/終了背景.png"_s, pngHeader(65535, 65535)));
+         ASSERT_TRUE(writeBytes(l.programFolder + u"/終了背景.png"_s, pngBomb(65535, 65535)));
        },
        [](const DemoLayout& l) {
          return l.programFolder +
