@@ -2,6 +2,7 @@
 // Ctrl-C, the end of the desktop session, a closed terminal) end it at once and cleanly, also
 // after the sound system has started.
 #include "demo/demo_installation.h"
+#include "fakes.h"
 #include "storage/file_names.h"
 
 #include <QElapsedTimer>
@@ -9,7 +10,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -53,20 +53,6 @@ TEST(Termination, SigtermSigintAndSighupEndTheProgramWithinASecond) {
   }
 }
 
-// A WAV file of `seconds` of silence, 8 kHz, mono, 8 bits.
-QByteArray silence(int seconds) {
-  const quint32 samples = 8000U * static_cast<quint32>(seconds);
-  const auto le32 = [](quint32 v) {
-    QByteArray b(4, '\0');
-    qToLittleEndian(v, b.data());
-    return b;
-  };
-  QByteArray wav = "RIFF" + le32(36 + samples) + "WAVEfmt " + le32(16);
-  wav += QByteArray("\x01\x00\x01\x00", 4) + le32(8000) + le32(8000) +
-         QByteArray("\x01\x00\x08\x00", 4);
-  return wav + "data" + le32(samples) + QByteArray(static_cast<qsizetype>(samples), '\x80');
-}
-
 // Whatever the user-interface thread is doing, the program ends within a second: a cue that
 // plays on stops at once and the program ends by itself; a thread that never comes back to
 // the event loop (a long read) is ended by the watchdog, with 128 + the signal.
@@ -77,7 +63,7 @@ TEST(Termination, TheProgramEndsWithinASecondWhileASoundPlaysOrTheThreadIsBusy) 
   {
     QFile file(wav);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(silence(60));
+    file.write(testing::silentWav(60));
   }
   struct Case {
     QStringList arguments;

@@ -1,6 +1,7 @@
 #include "maintenance/installation_check.h"
 
 #include "demo/demo_installation.h"
+#include "fakes.h"
 #include "platform/quiet_services.h"
 #include "storage/file_names.h"
 #include "storage/results_file.h"
@@ -123,18 +124,14 @@ QByteArray pngBomb(quint32 width, quint32 height) {
          chunk("IEND", {});
 }
 
-// A WAV file of `seconds` of silence, 8 kHz, mono, 8 bits.
-QByteArray silence(int seconds) {
-  const quint32 samples = 8000U * static_cast<quint32>(seconds);
-  const auto le32 = [](quint32 v) {
-    QByteArray b(4, '\0');
-    qToLittleEndian(v, b.data());
-    return b;
-  };
-  QByteArray wav = "RIFF" + le32(36 + samples) + "WAVEfmt " + le32(16);
-  wav += QByteArray("\x01\x00\x01\x00", 4) + le32(8000) + le32(8000) +
-         QByteArray("\x01\x00\x08\x00", 4);
-  return wav + "data" + le32(samples) + QByteArray(static_cast<qsizetype>(samples), '\x80');
+// Item `column` (from 0) of line `line` (from 0) of the criteria file set to `value`.
+void setCriteriaItem(const DemoLayout& l, int line, int column, const QByteArray& value) {
+  const QString path = l.programDataFolder + storage::criteriaFileName();
+  QList<QByteArray> lines = readBytes(path).split('\n');
+  QList<QByteArray> items = lines[line].split(',');
+  items[column] = value;
+  lines[line] = items.join(',');
+  ASSERT_TRUE(writeBytes(path, lines.join('\n')));
 }
 
 int lineCount(const QString& path) {
@@ -299,27 +296,12 @@ const std::vector<Damage>& damages() {
                 u": 1 行目: 学年の始まる月「13」は 1 から 12 の数ではありません"_s;
        }},
       {"point factor that no drill can earn",
-       [](const DemoLayout& l) {
-         const QString path = l.programDataFolder + storage::criteriaFileName();
-         QList<QByteArray> lines = readBytes(path).split('\n');
-         QList<QByteArray> items = lines[1].split(',');
-         items[4] = "99999999999999999999";
-         lines[1] = items.join(',');
-         ASSERT_TRUE(writeBytes(path, lines.join('\n')));
-       },
+       [](const DemoLayout& l) { setCriteriaItem(l, 1, 4, "99999999999999999999"); },
        [](const DemoLayout& l) {
          return l.programDataFolder + storage::criteriaFileName() +
                 u": 2 行目: レベル 1 の「ﾎﾟｲﾝﾄ倍率」99999999999999999999 では 1 回のポイントが 100000 点を超えます"_s;
        }},
-      {"negative target time",
-       [](const DemoLayout& l) {
-         const QString path = l.programDataFolder + storage::criteriaFileName();
-         QList<QByteArray> lines = readBytes(path).split('\n');
-         QList<QByteArray> items = lines[3].split(',');
-         items[0] = "-20";
-         lines[3] = items.join(',');
-         ASSERT_TRUE(writeBytes(path, lines.join('\n')));
-       },
+      {"negative target time", [](const DemoLayout& l) { setCriteriaItem(l, 3, 0, "-20"); },
        [](const DemoLayout& l) {
          return l.programDataFolder + storage::criteriaFileName() +
                 u": 4 行目: レベル 3 の「目標Time」-20 が負の値です"_s;
@@ -355,7 +337,7 @@ const std::vector<Damage>& damages() {
        }},
       {"cue longer than a cue",
        [](const DemoLayout& l) {
-         ASSERT_TRUE(writeBytes(l.dataRoot + u"音フォルダ/最高1.wav"_s, silence(12)));
+         ASSERT_TRUE(writeBytes(l.dataRoot + u"音フォルダ/最高1.wav"_s, testing::silentWav(12)));
        },
        [](const DemoLayout& l) {
          return l.dataRoot +

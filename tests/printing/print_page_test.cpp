@@ -87,10 +87,11 @@ TEST(PageSetupTest, PaperIsLaidOutOnTheWholeSheetWhateverThePrintersMargins) {
                                    QMarginsF(20, 15, 20, 15), QPageLayout::Millimeter));
   const PageSetup preview = printing::pageSetup(true, false);
   const PageSetup paper = printing::pageSetup(true, true, &writer);
-  EXPECT_NEAR(paper.printerPage.width(), preview.printerPage.width(), 2);
-  EXPECT_NEAR(paper.printerPage.height(), 16838, 2);
-  EXPECT_NEAR(paper.sheetOrigin.x(), -20 / 25.4 * 600, 1);
-  EXPECT_NEAR(paper.sheetOrigin.y(), -15 / 25.4 * 600, 1);
+  // (A PDF measures in whole points: a few twips and pixels either way.)
+  EXPECT_NEAR(paper.printerPage.width(), preview.printerPage.width(), 10);
+  EXPECT_NEAR(paper.printerPage.height(), 16838, 10);
+  EXPECT_NEAR(paper.sheetOrigin.x(), -20 / 25.4 * 600, 5);
+  EXPECT_NEAR(paper.sheetOrigin.y(), -15 / 25.4 * 600, 5);
   // A line breaks where it breaks on the preview: the wrap width is a share of the sheet.
   const QSizeF sheetPixels = paper.printerPage * paper.devicePerTwip;
   const QPointF middle = printing::toTarget(paper, 5000, 5000) - paper.sheetOrigin;

@@ -8,6 +8,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -200,6 +201,10 @@ TEST_F(Configuration, FailuresNameTheFileAndWriteNothing) {
     EXPECT_TRUE(status->message.contains(QString::fromUtf8(c.says)))
         << c.name << ": " << status->message.toStdString();
     EXPECT_EQ(snapshot(dir.path()), before) << c.name;
+    // The next case writes the installation anew: a pipe in a file's place would hold it.
+    QDirIterator pipes(dir.path(), QDir::System, QDirIterator::Subdirectories);
+    while (pipes.hasNext()) QFile::remove(pipes.next());
+    if (QFileInfo(criteriaPath()).isDir()) QDir(criteriaPath()).removeRecursively();
   }
 }
 

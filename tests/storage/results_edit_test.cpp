@@ -293,7 +293,7 @@ TEST_F(ResultsEdit, APipeUnderTheJournalsNameIsLeftAloneWithoutWaiting) {
   writeFile(numbered(3));
   ASSERT_EQ(::mkfifo(QFile::encodeName(journal()).constData(), 0644), 0);
   ASSERT_FALSE(loadResults(*state, fakes.services));
-  EXPECT_EQ(state->loadedResults.size(), 3U);
+  EXPECT_EQ(state->loadedResults.size(), 2U);  // record 3 has level 0
   EXPECT_TRUE(eraseRecord(*state, fakes.services, 2, at(2)).has_value());
   EXPECT_EQ(fileBytes(), numbered(3));
   EXPECT_TRUE(QFileInfo(journal()).exists());
