@@ -24,7 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::writeFile(storage::resultsFilePath(*state), fuzz::bytesOf(data, size));
   state->resultsWarning.clear();
   platform::Services& services = installation.quiet.services;
-  if (storage::computeStatistics(*state, services)) return 0;
+  if (storage::loadResults(*state, services)) return 0;
+  for (const LoadedResult& r : state->loadedResults) {
+    (void)storage::recordPoints(*state, r.drillTime, r.level);
+    (void)storage::timeKey(r.drillTime);
+  }
   auto records = storage::readAllRecords(*state, services);
   if (!records) return 0;
   (void)maintenance::recordLines(*state, *records);

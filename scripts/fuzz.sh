@@ -6,7 +6,7 @@
 #   scripts/fuzz.sh BUILD_DIR [SECONDS_PER_TARGET]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:?usage: scripts/fuzz.sh BUILD_DIR [SECONDS_PER_TARGET]}
+build=$(cd "${1:?usage: scripts/fuzz.sh BUILD_DIR [SECONDS_PER_TARGET]}" && pwd)
 seconds=${2:-20}
 work=$(mktemp -d /tmp/tavelo-fuzz.XXXXXX)
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
