@@ -52,14 +52,17 @@ int elapsedSecondsBetween(std::int64_t startMs, std::int64_t nowMs) {
 
 std::bitset<kLampCount> redLampsOut(int elapsed, int targetTime, int minimumTime) {
   std::bitset<kLampCount> out;
-  if (targetTime >= elapsed) {
-    const int last = std::min(kLampCount - 1, kLampCount - 1 - (targetTime - elapsed));
-    for (int j = 0; j <= last; ++j) {
+  // In 64 bits: any criteria, any clock.
+  const qint64 toTarget = static_cast<qint64>(targetTime) - elapsed;
+  const qint64 toMinimum = static_cast<qint64>(minimumTime) - elapsed;
+  if (toTarget >= 0) {
+    const qint64 last = std::min<qint64>(kLampCount - 1, kLampCount - 1 - toTarget);
+    for (qint64 j = 0; j <= last; ++j) {
       out.set(static_cast<std::size_t>(j));
     }
   }
-  if (minimumTime >= elapsed) {
-    const int j = kLampCount - 1 - (minimumTime - elapsed);
+  if (toMinimum >= 0) {
+    const qint64 j = kLampCount - 1 - toMinimum;
     if (j >= 0 && j < kLampCount) {
       out.set(static_cast<std::size_t>(j));
     }
