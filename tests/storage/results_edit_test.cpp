@@ -443,7 +443,9 @@ TEST_F(ResultsEdit, AReaderNeverSeesAnotherComputersEraseHalfDone) {
   int reads = 0;
   QElapsedTimer clock;
   clock.start();
-  while (clock.elapsed() < 1500) {
+  // At least ten whole reads, however slow this build reads (an instrumented one, a busy
+  // machine).
+  while (clock.elapsed() < 1500 || reads < 10) {
     auto records = readAllRecords(*state, fakes.services);
     ++reads;
     ASSERT_TRUE(records.ok()) << records.error().message.toStdString();
@@ -453,7 +455,7 @@ TEST_F(ResultsEdit, AReaderNeverSeesAnotherComputersEraseHalfDone) {
   }
   eraser.kill();
   eraser.waitForFinished();
-  EXPECT_GT(reads, 10);
+  EXPECT_GT(eraser.readAllStandardOutput().count("erased"), 0);  // the reads met erases
 }
 
 }  // namespace
