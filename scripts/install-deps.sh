@@ -9,6 +9,7 @@ packages=(
   fonts-noto-cjk qt6-translations-l10n xvfb xauth imagemagick poppler-utils desktop-file-utils
   lintian appstream
   glusterfs-server glusterfs-client iproute2
+  clang libclang-rt-14-dev llvm
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -7,6 +7,7 @@
 #include "maintenance/share_check.h"
 #include "platform/files.h"
 #include "storage/outbox.h"
+#include "platform/headless_services.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -54,6 +55,8 @@ int main(int argc, char* argv[]) {
     }
   });
   QCoreApplication app(argc, argv);
+  // The results file is read as a classroom computer reads it: under its shared lock.
+  tavelo::platform::HeadlessServices quiet;
   QString out;
   const QStringList arguments = QCoreApplication::arguments().mid(1);
   int status = 0;
@@ -62,7 +65,7 @@ int main(int argc, char* argv[]) {
                                                       tavelo::platform::executableFolder(), out);
   } else {
     status = tavelo::maintenance::runCheck(arguments, tavelo::platform::executableFolder(),
-                                           QDate::currentDate(), out);
+                                           QDate::currentDate(), quiet.services, out);
     if (status != 2)
       out += tavelo::maintenance::outboxReport(
           {tavelo::storage::computerOutboxFolder(), tavelo::storage::loginOutboxFolder()});

@@ -11,6 +11,7 @@
 #include "drill/waiting_screen.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
+#include "platform/pictures.h"
 #include "platform/services.h"
 #include "storage/statistics.h"
 #include "storage/text_items.h"
@@ -94,9 +95,10 @@ FrmSyuuryou::FrmSyuuryou(SharedState& state, platform::Services& services, Navig
   // Background picture over the whole form; without the file the plain colour remains.
   image1_->setObjectName(QStringLiteral("Image1"));
   image1_->setScaledContents(true);
-  const QPixmap background(state.programFolder + completionBackgroundFileName());
-  if (!background.isNull()) {
-    image1_->setPixmap(background);
+  const auto background =
+      platform::loadPicture(state.programFolder + completionBackgroundFileName());
+  if (background) {
+    image1_->setPixmap(QPixmap::fromImage(*background));
   }
   image1_->setGeometry(stage_->rect());
 

@@ -2,7 +2,9 @@
 
 #include "platform/random.h"
 
+#include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
 
 namespace tavelo::drill {
@@ -50,19 +52,26 @@ int elapsedSecondsBetween(std::int64_t startMs, std::int64_t nowMs) {
 
 std::bitset<kLampCount> redLampsOut(int elapsed, int targetTime, int minimumTime) {
   std::bitset<kLampCount> out;
-  if (targetTime >= elapsed) {
-    const int last = std::min(kLampCount - 1, kLampCount - 1 - (targetTime - elapsed));
-    for (int j = 0; j <= last; ++j) {
+  // In 64 bits: any criteria, any clock.
+  const qint64 toTarget = static_cast<qint64>(targetTime) - elapsed;
+  const qint64 toMinimum = static_cast<qint64>(minimumTime) - elapsed;
+  if (toTarget >= 0) {
+    const qint64 last = std::min<qint64>(kLampCount - 1, kLampCount - 1 - toTarget);
+    for (qint64 j = 0; j <= last; ++j) {
       out.set(static_cast<std::size_t>(j));
     }
   }
-  if (minimumTime >= elapsed) {
-    const int j = kLampCount - 1 - (minimumTime - elapsed);
+  if (toMinimum >= 0) {
+    const qint64 j = kLampCount - 1 - toMinimum;
     if (j >= 0 && j < kLampCount) {
       out.set(static_cast<std::size_t>(j));
     }
   }
   return out;
+}
+
+qint32 drillTimeLimit(qint32 minimumTime) {
+  return static_cast<qint32>(std::clamp<qint64>(5LL * minimumTime, 0, INT32_MAX));
 }
 
 int displayPoints(int drillTime, int targetTime) {
@@ -84,10 +93,6 @@ int displayPoints(int drillTime, int targetTime) {
   return 0;
 }
 
-int factoredPoints(int points, float factor) {
-  return static_cast<int>(std::floor(static_cast<float>(points) * factor));
-}
-
 QString factorText(float factor) {
   std::array<char, 32> buffer{};
   const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), factor);
@@ -99,7 +104,7 @@ QString pointsText(int drillTime, int targetTime, float factor) {
   return QStringLiteral("獲得ポイント：%1点×%2→%3点")
       .arg(p)
       .arg(factorText(factor))
-      .arg(factoredPoints(p, factor));
+      .arg(storage::factoredPoints(p, factor));
 }
 
 QString timeText(int drillTime) {

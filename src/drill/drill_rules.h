@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/statistics.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -48,12 +50,15 @@ using SlotOrder = std::array<qint16, 21>;
   return level <= 3;
 }
 
+// The drill's time limit in seconds: five times the level's minimum time, kept within 32
+// bits whatever the criteria say (0: no limit).
+[[nodiscard]] qint32 drillTimeLimit(qint32 minimumTime);
+
 // Points the completion screen shows for a drill time against the level's target time
 // (before the level's factor); a timed-out drill and a zero target give none.
 [[nodiscard]] int displayPoints(int drillTime, int targetTime);
-// Points after the level's factor: whole part of factor x points, in single precision as
-// the statistics count them.
-[[nodiscard]] int factoredPoints(int points, float factor);
+// Points after the level's factor, as the statistics count them.
+using storage::factoredPoints;
 // The shortest decimal text of a factor: 1 -> "1", 1.5 -> "1.5", 1.2 -> "1.2".
 [[nodiscard]] QString factorText(float factor);
 // "獲得ポイント：11点×1.5→16点"

@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
+#include "platform/pictures.h"
 #include "platform/random.h"
 #include "platform/services.h"
 #include "storage/results_file.h"
@@ -301,11 +302,12 @@ bool MainFrm::activate() {
     // A picture that is missing or unreadable stays empty: its questions show empty slot
     // frames, which the student can still click in order, so the drill goes on.
     const QString path = state_.programFolder + QStringLiteral("a%1.gif").arg(n);
-    QPixmap picture;
-    if (!picture.load(path)) {
-      qWarning("question picture missing or unreadable: %s", qPrintable(path));
+    const auto loaded = platform::loadPicture(path);
+    if (!loaded) {
+      qWarning("%s", qPrintable(loaded.error().message));
       continue;
     }
+    const QPixmap picture = QPixmap::fromImage(*loaded);
     pictures_[static_cast<std::size_t>(n)] = picture;
     image2_[static_cast<std::size_t>(n)]->setPixmap(picture);
   }
@@ -335,7 +337,7 @@ void MainFrm::初期設定() {
   const int student = s.studentIndex;
   const int barWidth = sShape5_->width();
   if (s.levelRecorded[level] == 1) {
-    s.timeBarMax = 5 * s.criteriaMinimumTime[level];
+    s.timeBarMax = drillTimeLimit(s.criteriaMinimumTime[level]);
     sLabel10_->setText(QStringLiteral("0"));
     s.timeBarScale = s.timeBarMax > 0 ? static_cast<double>(barWidth) / s.timeBarMax : 0.0;
     setBar(sShape2_, 0);

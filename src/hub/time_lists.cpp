@@ -31,7 +31,10 @@ void eachListedRecord(const ListContext& context, const storage::NewestRecords& 
   const int levelCount = std::min<int>(context.state().levelCount, kMaxLevel);
   for (std::size_t i = skip; i < records.size(); ++i) {
     const storage::ResultRecord& r = records[i];
-    if (r.level < 1 || r.level > levelCount || !storage::hasValidDate(r)) continue;
+    if (r.level < 1 || r.level > levelCount || !storage::hasValidDate(r) ||
+        storage::damagedRecord(r)) {
+      continue;
+    }
     add(r, newest.firstNumber + static_cast<qint64>(i));
   }
 }

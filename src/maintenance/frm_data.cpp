@@ -266,7 +266,7 @@ void FrmData::List1_DblClick() {
 
   number_->setText(QString::number(number));
   level_->setText(QString::number(shown_.level) + QStringLiteral("ﾚﾍﾞﾙ"));
-  date_->setText(storage::hasValidDate(shown_)
+  date_->setText(storage::showableDate(shown_)
                      ? platform::shortDateText(platform::dateFromSerial(shown_.date))
                      : QString());
   grade_->setText(maintenance::studentGradeLabel(state_, shown_.student));

@@ -5,6 +5,9 @@
 #include "drill/completion_screen.h"
 #include "drill/drill_rules.h"
 #include "drill/sound_cues.h"
+#include "platform/pictures.h"
+#include "platform/sound.h"
+#include "printing/worksheet_table.h"
 #include "storage/configuration.h"
 #include "storage/criteria.h"
 #include "storage/file_names.h"
@@ -15,11 +18,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QRegularExpression>
 #include <QSaveFile>
 
 #include <array>
+#include <limits>
 #include <memory>
 
 namespace tavelo::maintenance {
@@ -53,16 +56,46 @@ QString fileNamedIn(const QString& message, const QString& fileName) {
   return {};
 }
 
-bool readable(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly);
-}
-
+// Decoded whole, within the limits, as the program will show it.
 void checkPicture(CheckReport& report, const QString& path) {
   if (!QFileInfo::exists(path)) {
     report.add({path, QString(), QStringLiteral("絵のファイルがありません")});
-  } else if (!QImageReader(path).canRead()) {
-    report.add({path, QString(), QStringLiteral("絵として読めません")});
+  } else if (auto picture = platform::loadPicture(path); !picture) {
+    report.add(fromLoader(path, picture.error()));
+  }
+}
+
+// Read as the player reads it: a cue it cannot play, or one it cuts.
+void checkSound(CheckReport& report, const QString& wav, const QString& kind) {
+  const QString suffix = kind.isEmpty() ? QString() : QStringLiteral("（%1）").arg(kind);
+  if (!QFileInfo::exists(wav)) {
+    report.add({wav, QString(), QStringLiteral("音のファイルがありません") + suffix});
+    return;
+  }
+  auto seconds = platform::cueSeconds(wav);
+  if (!seconds) {
+    Finding finding = fromLoader(wav, seconds.error());
+    finding.what += suffix;
+    report.add(finding);
+  } else if (*seconds > platform::kMaxCueSeconds) {
+    report.add({wav, QString(),
+                QStringLiteral("音が %1 秒あります。%2 秒より後は鳴らしません%3")
+                    .arg(*seconds, 0, 'f', 1)
+                    .arg(platform::kMaxCueSeconds)
+                    .arg(suffix)});
+  }
+}
+
+// The worksheet questions, read by the print settings' own reader: every fault by its line.
+void checkWorksheetSource(CheckReport& report, const QString& programFolder) {
+  const QString path = programFolder + printing::worksheetSourceFileName();
+  auto source = printing::readWorksheetSource(path);
+  if (!source) {
+    report.add(fromLoader(path, source.error()));
+    return;
+  }
+  for (const printing::WorksheetFault& fault : source->faults) {
+    report.add({path, QStringLiteral("%1 行目").arg(fault.line), fault.problem});
   }
 }
 
@@ -77,6 +110,12 @@ void checkCriteria(CheckReport& report, SharedState& state) {
   const int lines = rows ? static_cast<int>(rows->size()) : 0;
   for (int level = lines + 1; level <= state.levelCount; ++level) {
     report.add({path, QString(), QStringLiteral("レベル %1 の行がありません").arg(level)});
+  }
+  if (rows) {
+    for (const storage::CriteriaFinding& f : storage::implausibleCriteria(*rows)) {
+      report.add({path, QStringLiteral("%1 行目").arg(f.level + 1),
+                  QStringLiteral("レベル %1 の%2").arg(f.level).arg(f.problem)});
+    }
   }
 }
 
@@ -97,19 +136,14 @@ void checkSounds(CheckReport& report, SharedState& state) {
       continue;
     }
     for (int row = 1; row <= stems; ++row) {
-      const QString wav = state.soundFolder + state.soundStems[k][static_cast<std::size_t>(row)] +
-                          QStringLiteral(".wav");
-      if (!readable(wav)) {
-        report.add({wav, QString(),
-                    QStringLiteral("音のファイルがありません（%1）").arg(state.soundKindNames[k])});
-      }
+      checkSound(report,
+                 state.soundFolder + state.soundStems[k][static_cast<std::size_t>(row)] +
+                     QStringLiteral(".wav"),
+                 state.soundKindNames[k]);
     }
   }
   for (const QString& stem : {drill::levelRecordSoundStem(), drill::passSoundStem()}) {
-    const QString wav = state.soundFolder + stem + QStringLiteral(".wav");
-    if (!readable(wav)) {
-      report.add({wav, QString(), QStringLiteral("音のファイルがありません")});
-    }
+    checkSound(report, state.soundFolder + stem + QStringLiteral(".wav"), QString());
   }
 }
 
@@ -117,61 +151,56 @@ QString recordPlace(qint64 number) {
   return QStringLiteral("記録 %1").arg(number);
 }
 
-void checkResults(CheckReport& report, const SharedState& state, bool rosterLoaded) {
+// Every record of the results file, read once under the shared lock by the program's own
+// reader (which first puts back a rewrite that a crash cut short, as every reader does); the
+// repair copies from the same records, so its counts are the check's.
+void checkResults(CheckReport& report, const SharedState& state, bool rosterLoaded,
+                  platform::Services& services) {
   const QString path = report.resultsPath;
-  QFile file(path);
-  if (!file.exists()) {
+  if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) {
     report.add({path, QString(),
                 QStringLiteral("ファイルがありません（プログラムは空のファイルを作ります）")});
     return;
   }
-  if (!file.open(QIODevice::ReadOnly)) {
-    report.add(
-        {path, QString(), QStringLiteral("ファイルを開けません（%1）").arg(file.errorString())});
+  auto read = storage::readNewestRecords(state, services, std::numeric_limits<qint64>::max());
+  if (!read) {
+    QString what = read.error().message;
+    what.remove(path);
+    report.add({path, QString(), what.simplified()});
     return;
   }
-  const qint64 size = file.size();
-  report.records = size / storage::kRecordSize;
-  if (size % storage::kRecordSize != 0) {
+  report.resultsRead = true;
+  report.records = read->recordCount;
+  report.partialBytes = read->partialBytes;
+  if (read->partialBytes != 0) {
     report.add({path, recordPlace(report.records + 1),
                 QStringLiteral("ファイルの長さ %1 バイトが %2 の倍数ではありません（最後の %3 "
                                "バイトは記録の一部です）")
-                    .arg(size)
+                    .arg(report.records * storage::kRecordSize + read->partialBytes)
                     .arg(storage::kRecordSize)
-                    .arg(size % storage::kRecordSize)});
+                    .arg(read->partialBytes)});
   }
-  // Read in blocks: a results file may hold years of records.
-  constexpr qint64 kBlockRecords = 4096;
   qint64 number = 0;
-  while (number < report.records) {
-    const QByteArray block =
-        file.read(std::min(kBlockRecords, report.records - number) * storage::kRecordSize);
-    if (block.size() < storage::kRecordSize) break;
-    for (qsizetype at = 0; at + storage::kRecordSize <= block.size(); at += storage::kRecordSize) {
-      ++number;
-      const storage::ResultRecord r = storage::decodeRecord(block.constData() + at);
-      const QString place = recordPlace(number);
-      // The program leaves out only what its tables cannot hold; student 0 and level 0
-      // records are its own and stay.
-      const bool inRange = validStudent(r.student) && validLevel(r.level);
-      if (!validStudent(r.student)) {
-        report.add(
-            {path, place,
-             QStringLiteral("番号 %1 が範囲外です（0〜%2）").arg(r.student).arg(kMaxStudent)});
-      }
-      if (!validLevel(r.level)) {
-        report.add({path, place,
-                    QStringLiteral("レベル %1 が範囲外です（0〜%2）").arg(r.level).arg(kMaxLevel)});
-      }
-      if (!storage::hasValidDate(r)) {
-        report.add({path, place, QStringLiteral("日付がありえない値です")});
-      }
-      if (inRange && rosterLoaded && r.student != 0 &&
-          state.rosterNames[static_cast<std::size_t>(r.student)].isEmpty()) {
-        report.add({path, place, QStringLiteral("番号 %1 の生徒が名簿にいません").arg(r.student)});
-      }
+  for (const storage::ResultRecord& r : read->records) {
+    const QString place = recordPlace(++number);
+    // The program leaves out only what its tables cannot hold; student 0 and level 0
+    // records are its own and stay.
+    const bool inRange = validStudent(r.student) && validLevel(r.level);
+    if (!validStudent(r.student)) {
+      report.add({path, place,
+                  QStringLiteral("番号 %1 が範囲外です（0〜%2）").arg(r.student).arg(kMaxStudent)});
+    }
+    if (!validLevel(r.level)) {
+      report.add({path, place,
+                  QStringLiteral("レベル %1 が範囲外です（0〜%2）").arg(r.level).arg(kMaxLevel)});
+    }
+    for (const QString& fault : storage::recordFaults(r)) report.add({path, place, fault});
+    if (inRange && rosterLoaded && r.student != 0 &&
+        state.rosterNames[static_cast<std::size_t>(r.student)].isEmpty()) {
+      report.add({path, place, QStringLiteral("番号 %1 の生徒が名簿にいません").arg(r.student)});
     }
   }
+  report.resultRecords = std::move(read->records);
 }
 
 }  // namespace
@@ -186,7 +215,8 @@ QString Finding::line() const {
                          : file + QStringLiteral(": ") + where + QStringLiteral(": ") + what;
 }
 
-CheckReport checkInstallation(const QString& programFolder, QDate today) {
+CheckReport checkInstallation(const QString& programFolder, QDate today,
+                              platform::Services& services) {
   CheckReport report;
   report.programFolder = QDir::cleanPath(programFolder);
   // The tables are large: kept off the stack.
@@ -221,41 +251,31 @@ CheckReport checkInstallation(const QString& programFolder, QDate today) {
     checkPicture(report, state->programFolder + QStringLiteral("a%1.gif").arg(n));
   }
   checkPicture(report, state->programFolder + drill::completionBackgroundFileName());
-  checkResults(report, *state, rosterLoaded);
+  checkWorksheetSource(report, state->programFolder);
+  checkResults(report, *state, rosterLoaded, services);
   return report;
 }
 
-bool keptByRepair(const QByteArray& record) {
-  if (record.size() < storage::kRecordSize) return false;
-  const storage::ResultRecord r = storage::decodeRecord(record.constData());
-  return validStudent(r.student) && validLevel(r.level) && storage::hasValidDate(r);
+bool keptByRepair(const storage::ResultRecord& r) {
+  return validStudent(r.student) && validLevel(r.level) && storage::recordFaults(r).isEmpty();
 }
 
-Result<RepairOutcome> repairResults(const QString& resultsPath) {
-  QFile source(resultsPath);
-  if (!source.open(QIODevice::ReadOnly)) {
-    return Error{QStringLiteral("%1: 読めません（%2）").arg(resultsPath, source.errorString())};
-  }
+Result<RepairOutcome> repairResults(const CheckReport& report) {
   RepairOutcome outcome;
   outcome.path =
-      QFileInfo(resultsPath).absolutePath() + QStringLiteral("/成績累積データrepaired.dat");
+      QFileInfo(report.resultsPath).absolutePath() + QStringLiteral("/成績累積データrepaired.dat");
   QSaveFile target(outcome.path);
   if (!target.open(QIODevice::WriteOnly)) {
     return Error{QStringLiteral("%1: 書けません（%2）").arg(outcome.path, target.errorString())};
   }
-  const qint64 records = source.size() / storage::kRecordSize;
-  outcome.tailBytes = source.size() % storage::kRecordSize;
-  for (qint64 n = 0; n < records; ++n) {
-    const QByteArray record = source.read(storage::kRecordSize);
-    if (record.size() < storage::kRecordSize) {
-      target.cancelWriting();
-      return Error{QStringLiteral("%1: 記録 %2 を読めません").arg(resultsPath).arg(n + 1)};
-    }
-    if (!keptByRepair(record)) {
+  outcome.tailBytes = report.partialBytes;
+  for (const storage::ResultRecord& r : report.resultRecords) {
+    if (!keptByRepair(r)) {
       ++outcome.dropped;
       continue;
     }
-    if (target.write(record) != storage::kRecordSize) break;
+    // Decoding and encoding give back the same 44 bytes for every record kept.
+    if (target.write(storage::encodeRecord(r)) != storage::kRecordSize) break;
     ++outcome.kept;
   }
   // QSaveFile writes a temporary file, flushes it to disk and renames it on commit; a failed
@@ -266,7 +286,8 @@ Result<RepairOutcome> repairResults(const QString& resultsPath) {
   return outcome;
 }
 
-int runCheck(const QStringList& arguments, const QString& ownFolder, QDate today, QString& out) {
+int runCheck(const QStringList& arguments, const QString& ownFolder, QDate today,
+             platform::Services& services, QString& out) {
   bool repair = false;
   QString folder;
   for (const QString& argument : arguments) {
@@ -280,7 +301,8 @@ int runCheck(const QStringList& arguments, const QString& ownFolder, QDate today
     }
   }
   if (folder.isEmpty()) folder = ownFolder;
-  const CheckReport report = checkInstallation(QFileInfo(folder).absoluteFilePath(), today);
+  const CheckReport report =
+      checkInstallation(QFileInfo(folder).absoluteFilePath(), today, services);
   out += QStringLiteral("検査: %1\n").arg(report.programFolder);
   // A file's line for the findings not kept follows its last kept one.
   for (std::size_t i = 0; i < report.findings.size(); ++i) {
@@ -307,11 +329,11 @@ int runCheck(const QStringList& arguments, const QString& ownFolder, QDate today
                .arg(report.records);
   }
   if (repair) {
-    if (report.resultsPath.isEmpty()) {
-      out += QStringLiteral("成績ファイルの場所がわからないので修復できません。\n");
+    if (!report.resultsRead) {
+      out += QStringLiteral("成績ファイルを読めなかったので修復できません。\n");
       return 1;
     }
-    auto repaired = repairResults(report.resultsPath);
+    auto repaired = repairResults(report);
     if (!repaired) {
       out += repaired.error().message + u'\n';
       return 1;

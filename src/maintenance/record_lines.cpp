@@ -35,14 +35,15 @@ namespace {
 // siteField: the configured site code as records hold it (encoded once per list).
 QString line(const SharedState& state, const std::array<char, 5>& siteField, qint64 number,
              const storage::ResultRecord& r, int numberWidth) {
-  // A damaged date is shown as such instead of being turned into a day.
-  const bool dated = storage::hasValidDate(r);
+  // A date the calendar cannot show is shown as such instead of being turned into a day.
+  const bool dated = storage::showableDate(r);
   const QString date = dated ? platform::shortDateText(platform::dateFromSerial(r.date))
                              : QStringLiteral("----/--/--");
   const QString time = dated ? platform::shortTimeText(platform::timeFromFraction(r.timeOfDay))
                              : QStringLiteral("--:--:--");
-  // Six characters, also for a student without a name, so that the columns stay in line.
-  const QString name = studentName(state, r.student).leftJustified(6, u'　', true);
+  // The name and five full-width blanks, cut to six characters: a student without a name
+  // gets the five blanks.
+  const QString name = (studentName(state, r.student) + QStringLiteral("　　　　　")).left(6);
   // Without a configured site code no record is known to be this site's.
   const bool here = !state.siteCode.isEmpty() && r.siteCode == siteField;
   const QString site = here ? state.siteName : QStringLiteral("他塾");

@@ -29,7 +29,7 @@ QStringList resultsCsvLines(const SharedState& state,
   for (std::size_t i = 0; i < records.size(); ++i) {
     const storage::ResultRecord& r = records[i];
     if (r.level == 0) continue;  // not listed
-    const bool dated = storage::hasValidDate(r);
+    const bool dated = storage::showableDate(r);
     const bool none = storage::noResult(r.drillTime);
     const bool here = !state.siteCode.isEmpty() && r.siteCode == siteField;
     QStringList fields{

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
+#include <utility>
 
 namespace tavelo::maintenance {
 
@@ -41,22 +43,33 @@ const Buckets& levelCounts(const std::array<Buckets, kDistributionLevels>& table
 TimeDistribution countDrillTimes(const std::vector<storage::ResultRecord>& records) {
   TimeDistribution d;
   // Each student's smallest time per level; a student without a drill keeps the maximum.
-  constexpr qint32 kNoTime = std::numeric_limits<qint32>::max();
-  std::vector<qint32> best(static_cast<std::size_t>(kDistributionLevels) * kStudentSlots, kNoTime);
+  // (Wider than a drill time, so that no record holds it.)
+  constexpr qint64 kNoTime = std::numeric_limits<qint64>::max();
+  std::vector<qint64> best(static_cast<std::size_t>(kDistributionLevels) * kStudentSlots, kNoTime);
+  // Students the roster cannot hold (a number above 5000, say) are counted all the same.
+  std::map<std::pair<int, int>, qint32> otherBest;
+  std::vector<std::size_t> seen;  // the entries of `best` that hold a time, in no order
   for (const storage::ResultRecord& r : records) {
-    if (r.level < 1 || r.level >= kDistributionLevels || !validStudent(r.student)) continue;
+    if (r.level < 1 || r.level >= kDistributionLevels || storage::damagedRecord(r)) continue;
     const auto level = static_cast<std::size_t>(r.level);
     ++d.resultCount[level];
     ++d.allResults[level][static_cast<std::size_t>(bucketOf(r.drillTime, kTimeBuckets - 1))];
-    qint32& b = best[level * kStudentSlots + static_cast<std::size_t>(r.student)];
-    b = std::min(b, r.drillTime);
-  }
-  for (std::size_t i = 0; i < best.size(); ++i) {
-    if (best[i] != kNoTime) {
-      ++d.bestTimes[i / kStudentSlots]
-                   [static_cast<std::size_t>(bucketOf(best[i], kBestTimeLastBucket))];
+    if (!validStudent(r.student)) {
+      qint32& b = otherBest.try_emplace({r.level, r.student}, r.drillTime).first->second;
+      b = std::min(b, r.drillTime);
+      continue;
     }
+    const std::size_t at = level * kStudentSlots + static_cast<std::size_t>(r.student);
+    if (best[at] == kNoTime) seen.push_back(at);
+    best[at] = std::min<qint64>(best[at], r.drillTime);
   }
+  const auto countBest = [&](std::size_t level, qint32 time) {
+    ++d.bestTimes[level][static_cast<std::size_t>(bucketOf(time, kBestTimeLastBucket))];
+  };
+  for (const std::size_t at : seen) {
+    countBest(at / kStudentSlots, static_cast<qint32>(best[at]));
+  }
+  for (const auto& [key, time] : otherBest) countBest(static_cast<std::size_t>(key.first), time);
   return d;
 }
 

@@ -23,9 +23,9 @@ struct TimeDistribution {
   std::array<int, kDistributionLevels> resultCount{};  // drills per level
 };
 
-// Counts the records. Level-0 records are not drills; records whose level is outside
-// 1..50 or whose student is outside 0..5000 are damage and are left out, and a negative
-// time counts in bucket 0, so nothing is counted outside the tables.
+// Counts every record whose level is 1..50, whatever its student number. Level-0 records
+// are not drills; records of other levels have no place in the tables, and damaged records
+// (storage::damagedRecord: a negative time, an impossible date) count for nothing.
 [[nodiscard]] TimeDistribution countDrillTimes(const std::vector<storage::ResultRecord>& records);
 
 // The "全成績" list of one level: the heading line, then one line per bucket 0..100 with

@@ -30,7 +30,9 @@ double daySerial(QDate date) {
 }
 
 QDate dateFromSerial(double serial) {
-  return kSerialEpoch.addDays(static_cast<qint64>(std::floor(serial)));
+  // Before 1899-12-30 the whole part counts back and the fraction is still the time of day:
+  // -5.1 is 1899-12-25 at 2:24.
+  return kSerialEpoch.addDays(static_cast<qint64>(std::trunc(serial)));
 }
 
 double dayFraction(QTime time) {
@@ -38,9 +40,12 @@ double dayFraction(QTime time) {
 }
 
 QTime timeFromFraction(double fraction) {
-  const double whole = fraction - std::floor(fraction);
-  const auto ms = static_cast<int>(std::llround(whole * 86'400'000.0)) % 86'400'000;
-  return QTime::fromMSecsSinceStartOfDay(ms);
+  if (!std::isfinite(fraction)) return {};
+  const double part = std::fabs(fraction - std::trunc(fraction));
+  // To the nearest second, as times are shown: 12:02:19.6 is 12:02:20, and a time within
+  // half a second of midnight is 0:00:00.
+  const auto seconds = static_cast<int>(std::llround(part * 86'400.0)) % 86'400;
+  return QTime::fromMSecsSinceStartOfDay(seconds * 1000);
 }
 
 int secondsSinceMidnight(QTime time) {

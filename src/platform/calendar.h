@@ -8,9 +8,12 @@ namespace tavelo::platform {
 
 // Day serials count days from 1899-12-30 (day 0); the results file stores dates this way.
 [[nodiscard]] double daySerial(QDate date);
+// The day of a serial: its whole part (a negative serial counts back from 1899-12-30).
 [[nodiscard]] QDate dateFromSerial(double serial);
 // The time of day as a fraction of a day, 0 <= f < 1.
 [[nodiscard]] double dayFraction(QTime time);
+// The time of day of a serial's fraction (of a negative serial: its fraction without the
+// sign), to the nearest second; invalid when it is not a number.
 [[nodiscard]] QTime timeFromFraction(double fraction);
 // Whole seconds since midnight, rounded to the nearest second.
 [[nodiscard]] int secondsSinceMidnight(QTime time);

@@ -1,6 +1,7 @@
 #include "platform/events.h"
 
 #include "platform/clock.h"
+#include "platform/termination.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -13,7 +14,8 @@ void QtEventPump::processPending() {
 
 void QtEventPump::waitLettingEventsRun(int ms) {
   const auto until = clock_.monotonicMs() + ms;
-  while (clock_.monotonicMs() < until) {
+  // A request to end the program cuts every wait short.
+  while (clock_.monotonicMs() < until && !endRequested()) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     QThread::msleep(5);
   }

@@ -1,7 +1,9 @@
 #include "printing/print_page.h"
 
 #include <QFontMetricsF>
+#include <QPageLayout>
 #include <QPageSize>
+#include <QPagedPaintDevice>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QTextLayout>
@@ -67,6 +69,14 @@ PageSetup pageSetup(bool portrait, bool toPrinter, const QPaintDevice* printer) 
   if (printer != nullptr) {
     const double perTwip = printer->logicalDpiX() / kTwipsPerInch;
     setup.printerPage = QSizeF(printer->width() / perTwip, printer->height() / perTwip);
+    // The sheet, not the printable area inside the printer's margins.
+    if (const auto* paged = dynamic_cast<const QPagedPaintDevice*>(printer)) {
+      const QPageLayout layout = paged->pageLayout();
+      const QRect sheet = layout.fullRectPixels(printer->logicalDpiX());
+      const QRect printable = layout.paintRectPixels(printer->logicalDpiX());
+      setup.printerPage = QSizeF(sheet.width() / perTwip, sheet.height() / perTwip);
+      if (setup.toPrinter) setup.sheetOrigin = QPointF(sheet.topLeft() - printable.topLeft());
+    }
     if (setup.toPrinter) setup.devicePerTwip = perTwip;
   } else {
     setup.printerPage = a4Twips(portrait);
@@ -102,7 +112,7 @@ QPointF toTarget(const PageSetup& setup, double x, double y) {
     twips = QPointF(area.width() * setup.leftMargin + x * area.width() / 10000,
                     area.height() * setup.topMargin + y * area.height() / 10000);
   }
-  return twips * setup.devicePerTwip;
+  return twips * setup.devicePerTwip + setup.sheetOrigin;
 }
 
 QStringList breakLines(const QString& paragraph, const QString& family, int fontSize,

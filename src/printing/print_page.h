@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPointF>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
@@ -29,12 +30,17 @@ struct PageSetup {
   double leftMargin = 0.005;   // fractions of the page
   double topMargin = 0;
   double devicePerTwip = 1.0 / 15;  // device pixels of the target per twip
+  // Where the sheet's top-left corner lies in the printer's device pixels: a printer that
+  // leaves margins puts its origin at the printable area, and the sheet begins before it.
+  QPointF sheetOrigin;
 };
 
 // A4 in twips, portrait or landscape.
 QSizeF a4Twips(bool portrait);
 
 // Sets a page up for the preview (printer null: an A4 page) or for the printer job's page.
+// Page units always span the whole sheet (a printer job's paper, margins included), so the
+// preview and the paper lay out the same.
 PageSetup pageSetup(bool portrait, bool toPrinter, const QPaintDevice* printer = nullptr);
 
 // The target's size after set-up (1.03 times the recorded size), in twips.

@@ -2,8 +2,10 @@
 
 #include "core/state/print_state.h"
 #include "platform/random.h"
+#include "storage/file_names.h"
 #include "storage/item_file.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace tavelo::printing {
@@ -65,28 +67,65 @@ QString blankModeCaption(BlankMode mode) {
   return {};
 }
 
-Result<std::vector<WorksheetQuestion>> readWorksheetQuestions(const QString& path,
-                                                              const std::array<bool, 8>& levels) {
-  auto file = storage::ItemFile::open(path);
-  if (!file) {
-    return file.error();
-  }
-  std::vector<WorksheetQuestion> questions;
-  while (!file->atEnd() && std::ssize(questions) < PrintTable::kMaxQuestions) {
-    auto items = file->takeLine(9, QStringLiteral("問題"));
-    if (!items) {
-      return items.error();
+Result<WorksheetSource> readWorksheetSource(const QString& path) {
+  auto file = storage::ItemFile::open(path, storage::kListFileLimit);
+  if (!file) return file.error();
+  constexpr int kItems = 9;
+  WorksheetSource source;
+  while (auto line = file->nextLine()) {
+    QStringList& items = line->items;
+    const auto fault = [&](const QString& problem) {
+      source.faults.push_back({line->number, problem});
+    };
+    if (std::all_of(items.begin(), items.end(),
+                    [](const QString& item) { return item.trimmed().isEmpty(); })) {
+      continue;  // a blank line
+    }
+    // Empty items after the ninth are a spreadsheet's empty columns.
+    while (items.size() > kItems && items.back().trimmed().isEmpty()) items.removeLast();
+    if (items.size() != kItems) {
+      fault(items.size() < kItems
+                ? QStringLiteral("項目が足りません（%1 個のうち %2 個しかありません）")
+                      .arg(kItems)
+                      .arg(items.size())
+                : QStringLiteral("項目が多すぎます（%1 個のところ %2 個あります。"
+                                 "コンマを含む文は \"\" で囲みます）")
+                      .arg(kItems)
+                      .arg(items.size()));
+      continue;
     }
     bool isNumber = false;
-    const int level = items->at(0).trimmed().toInt(&isNumber);
+    const int level = items.at(0).trimmed().toInt(&isNumber);
     if (!isNumber || level < 1 || level > 8) {
-      return Error{QStringLiteral("%1\n%2 行目: レベル「%3」は 1 から 8 の数ではありません")
-                       .arg(path)
-                       .arg(file->line())
-                       .arg(items->at(0))};
+      fault(QStringLiteral("レベル「%1」は 1 から 8 の数ではありません").arg(items.at(0)));
+      continue;
     }
-    if (levels[static_cast<std::size_t>(level - 1)]) {
-      questions.push_back({level, {items->at(1), items->at(2), items->at(3)}});
+    const auto longest = std::max({items.at(1).size(), items.at(2).size(), items.at(3).size()});
+    if (longest > kMaxQuestionText) {
+      fault(QStringLiteral("問題の文が長すぎます（%1 文字、%2 文字までです）")
+                .arg(longest)
+                .arg(kMaxQuestionText));
+      continue;
+    }
+    source.questions.push_back({level, {items.at(1), items.at(2), items.at(3)}});
+  }
+  return source;
+}
+
+Result<std::vector<WorksheetQuestion>> readWorksheetQuestions(const QString& path,
+                                                              const std::array<bool, 8>& levels) {
+  auto source = readWorksheetSource(path);
+  if (!source) return source.error();
+  if (!source->faults.empty()) {
+    const WorksheetFault& first = source->faults.front();
+    return Error{
+        QStringLiteral("%1\n%2 行目: %3").arg(path, QString::number(first.line), first.problem)};
+  }
+  std::vector<WorksheetQuestion> questions;
+  for (WorksheetQuestion& question : source->questions) {
+    if (std::ssize(questions) == PrintTable::kMaxQuestions) break;
+    if (levels[static_cast<std::size_t>(question.level - 1)]) {
+      questions.push_back(std::move(question));
     }
   }
   return questions;

@@ -38,9 +38,28 @@ struct WorksheetQuestion {
   std::array<QString, 3> texts;
 };
 
+// The longest question text a sheet takes: far more than a cell of the sheet shows.
+inline constexpr int kMaxQuestionText = 500;
+
+// A line of the source file that is no question, and why.
+struct WorksheetFault {
+  int line = 0;  // 1-based line on which the question begins
+  QString problem;
+};
+// Every question of the source file in file order, and every line that is none. A question
+// is one line of nine items (a quoted item may hold commas and line ends, and its question
+// then ends on a later line; empty items after the ninth are allowed) that begins with a
+// level 1..8 and whose texts are at most kMaxQuestionText characters; blank lines are
+// skipped. An Error only when the file cannot be read (the limits of readSjisFile).
+struct WorksheetSource {
+  std::vector<WorksheetQuestion> questions;
+  std::vector<WorksheetFault> faults;
+};
+[[nodiscard]] Result<WorksheetSource> readWorksheetSource(const QString& path);
+
 // The questions of the chosen levels (levels[k] for level k + 1), in file order, at most
-// PrintTable::kMaxQuestions. Every line must hold nine items and begin with a level 1..8;
-// an Error names the file and the line that does not.
+// PrintTable::kMaxQuestions. A file with a line that is no question is refused: the Error
+// names the file and that line.
 [[nodiscard]] Result<std::vector<WorksheetQuestion>> readWorksheetQuestions(
     const QString& path, const std::array<bool, 8>& levels);
 

@@ -1,5 +1,7 @@
 #include "storage/backup.h"
 
+#include "platform/files.h"
+#include "storage/file_names.h"
 #include "storage/sjis.h"
 
 #include <QDir>
@@ -48,18 +50,13 @@ QString auditLogPath(const QString& programDataFolder) {
 
 Result<QString> keepBackup(const QString& programDataFolder, const QString& filePath,
                            const QDateTime& now) {
-  QFile file(filePath);
-  if (!file.exists()) return QString();
-  if (!file.open(QIODevice::ReadOnly)) {
-    return Error{
-        QStringLiteral("バックアップを作れません: %1 (%2)").arg(filePath, file.errorString())};
+  if (!QFile::exists(filePath)) return QString();
+  // Read as every reader of the installation's text files reads: a regular file only.
+  auto contents = platform::readRegularFile(filePath, kListFileLimit);
+  if (!contents) {
+    return Error{QStringLiteral("バックアップを作れません: %1").arg(contents.error().message)};
   }
-  const QByteArray contents = file.readAll();
-  if (file.error() != QFileDevice::NoError) {
-    return Error{
-        QStringLiteral("バックアップを作れません: %1 (%2)").arg(filePath, file.errorString())};
-  }
-  return keepBackupOf(programDataFolder, filePath, contents, now);
+  return keepBackupOf(programDataFolder, filePath, *contents, now);
 }
 
 Result<QString> keepBackupOf(const QString& programDataFolder, const QString& filePath,

@@ -9,6 +9,8 @@
 
 #include <QDir>
 
+#include <cmath>
+
 namespace tavelo::storage {
 
 void splitSiteItem(const QString& item, QString& siteCode, QString& siteName) {
@@ -22,12 +24,17 @@ void splitSiteItem(const QString& item, QString& siteCode, QString& siteName) {
   }
 }
 
+bool validStartMonth(const AnyValue& month) {
+  return month.isNumber() && month.number() == std::floor(month.number()) && month.number() >= 1 &&
+         month.number() <= 12;
+}
+
 Status loadInstallation(SharedState& state, const QString& executableFolder) {
   const QString folder = QDir::cleanPath(executableFolder);
   const QString programFolder = withSeparator(folder);
   const QString parent = withSeparator(QDir::cleanPath(folder + QStringLiteral("/..")));
 
-  auto pathFile = ItemFile::open(parent + pathFileName());
+  auto pathFile = ItemFile::open(parent + pathFileName(), kSettingsFileLimit);
   if (!pathFile) {
     return pathFile.error();
   }
@@ -40,8 +47,15 @@ Status loadInstallation(SharedState& state, const QString& executableFolder) {
     return Error{
         QStringLiteral("%1\n1 番目の項目（データフォルダ）が空です").arg(pathFile->path())};
   }
+  if (dataRoot.size() > kMaxPathLength) {
+    return Error{
+        QStringLiteral("%1\n1 番目の項目（データフォルダ）が長すぎます（%2 文字、%3 文字までです）")
+            .arg(pathFile->path())
+            .arg(dataRoot.size())
+            .arg(kMaxPathLength)};
+  }
 
-  auto configFile = ItemFile::open(dataRoot + sharedConfigFileName());
+  auto configFile = ItemFile::open(dataRoot + sharedConfigFileName(), kSettingsFileLimit);
   if (!configFile) {
     return configFile.error();
   }
@@ -50,9 +64,16 @@ Status loadInstallation(SharedState& state, const QString& executableFolder) {
     return config.error();
   }
 
+  // Every grade is counted from this month: another value would shift every pupil's grade.
+  const AnyValue startMonth(config->at(0));
+  if (!validStartMonth(startMonth)) {
+    return Error{QStringLiteral("%1\n1 行目: 学年の始まる月「%2」は 1 から 12 の数ではありません")
+                     .arg(configFile->path(), config->at(0))};
+  }
+
   state.programFolder = programFolder;
   state.dataRoot = dataRoot;
-  state.schoolYearStartMonth = AnyValue(config->at(0));
+  state.schoolYearStartMonth = startMonth;
   splitSiteItem(config->at(1), state.siteCode, state.siteName);
   state.rosterStatus2Listed = AnyValue(config->at(2));
   state.dataPassword = AnyValue(config->at(5));

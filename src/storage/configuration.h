@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/state/any_value.h"
 #include "platform/result.h"
 
 #include <QString>
@@ -18,6 +19,9 @@ namespace tavelo::storage {
 // The first half of loadConfiguration, all that a program needs that only resolves the
 // installation: folders, path file, shared configuration and the program identity.
 [[nodiscard]] Status loadInstallation(SharedState& state, const QString& executableFolder);
+
+// A school-year start month that can be meant: a whole number 1..12.
+[[nodiscard]] bool validStartMonth(const AnyValue& month);
 
 // Splits configuration item 2 into the five-character site code (when its leading number
 // is not 0) and the site name.

@@ -1,8 +1,10 @@
 #include "storage/criteria.h"
 
 #include "core/shared_state.h"
+#include "storage/file_names.h"
 #include "storage/item_file.h"
 #include "storage/sjis.h"
+#include "storage/statistics.h"
 
 #include <array>
 #include <charconv>
@@ -65,7 +67,7 @@ QString numberText(float value) {
 }  // namespace
 
 Status loadCriteria(SharedState& state, const QString& path) {
-  auto file = ItemFile::open(path);
+  auto file = ItemFile::open(path, kTableFileLimit);
   if (!file) {
     return file.error();
   }
@@ -108,7 +110,7 @@ const QStringList& criteriaHeaderTitles() {
 }
 
 Result<std::vector<QStringList>> readCriteriaRows(const QString& path) {
-  auto file = ItemFile::open(path);
+  auto file = ItemFile::open(path, kTableFileLimit);
   if (!file) {
     return file.error();
   }
@@ -125,6 +127,42 @@ Result<std::vector<QStringList>> readCriteriaRows(const QString& path) {
     header = false;
   }
   return rows;
+}
+
+std::vector<CriteriaFinding> implausibleCriteria(const std::vector<QStringList>& rows) {
+  // What each numeric column holds: 32-bit times and points, a 16-bit count, the factor,
+  // and the "any" columns, which the rules take as numbers.
+  constexpr double kInt32 = 2147483647.0;
+  constexpr std::array<double, 9> kLargest{kInt32, kInt32, kInt32, 32767.0, 0,
+                                           kInt32, kInt32, kInt32, kInt32};
+  const double largestFactor = static_cast<double>(kMaxDrillPoints) / kBestBasePoints;
+  std::vector<CriteriaFinding> findings;
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const QStringList& row = rows[r];
+    for (int column = 1; column <= 9 && column <= row.size(); ++column) {
+      const QString text = row.at(column - 1).trimmed();
+      const AnyValue value(text);
+      if (!value.isNumber() && leadingNumber(text) == 0) continue;  // text or empty: 0
+      const double number = value.isNumber() ? value.number() : leadingNumber(text);
+      const QString title = criteriaHeaderTitles().at(column - 1);
+      QString problem;
+      if (number < 0) {
+        problem = QStringLiteral("「%1」%2 が負の値です").arg(title, text);
+      } else if (column == 5 && number > largestFactor) {
+        problem = QStringLiteral("「%1」%2 では 1 回のポイントが %3 点を超えます")
+                      .arg(title, text)
+                      .arg(kMaxDrillPoints);
+      } else if (column != 5 && number > kLargest[static_cast<std::size_t>(column - 1)]) {
+        problem = QStringLiteral("「%1」%2 が大きすぎます（%3 まで）")
+                      .arg(title, text)
+                      .arg(kLargest[static_cast<std::size_t>(column - 1)], 0, 'f', 0);
+      }
+      if (!problem.isEmpty()) {
+        findings.push_back({static_cast<int>(r) + 1, column, problem});
+      }
+    }
+  }
+  return findings;
 }
 
 QString criteriaFileText(const std::vector<QStringList>& rows) {

@@ -28,6 +28,16 @@ inline constexpr int kCriteriaColumns = 12;
 // or runs out of items in the middle of a line.
 [[nodiscard]] Result<std::vector<QStringList>> readCriteriaRows(const QString& path);
 
+// A criteria value that cannot be meant: negative, or beyond what its column holds (for
+// the point factor: more than kMaxDrillPoints points for one drill).
+struct CriteriaFinding {
+  int level = 0;    // the row: level 1.. (line level + 1 of the file)
+  int column = 0;   // 1..12
+  QString problem;  // "「ﾎﾟｲﾝﾄ倍率」1e+20 は ..."
+};
+[[nodiscard]] std::vector<CriteriaFinding> implausibleCriteria(
+    const std::vector<QStringList>& rows);
+
 // The whole file for these rows: the header line, then one line per row, the twelve texts
 // joined by commas exactly as they stand (never quoted), each line ending in CR LF.
 [[nodiscard]] QString criteriaFileText(const std::vector<QStringList>& rows);

@@ -4,8 +4,8 @@
 
 namespace tavelo::storage {
 
-Result<ItemFile> ItemFile::open(const QString& path) {
-  auto text = readSjisFile(path);
+Result<ItemFile> ItemFile::open(const QString& path, qint64 maxBytes) {
+  auto text = readSjisFile(path, maxBytes);
   if (!text) {
     return text.error();
   }

@@ -13,7 +13,9 @@ namespace tavelo::storage {
 // A text item file read whole, whose reads report the file and line when items run out.
 class ItemFile {
  public:
-  static Result<ItemFile> open(const QString& path);
+  // Reads the file whole through readSjisFile, refusing anything but a regular file of at
+  // most maxBytes.
+  static Result<ItemFile> open(const QString& path, qint64 maxBytes);
 
   [[nodiscard]] bool atEnd() const { return reader_.atEnd(); }
   // The next n items, or an Error naming the file, the line and how many were missing.

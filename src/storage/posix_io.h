@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
 #include <cstring>
@@ -38,6 +39,17 @@ class Descriptor {
 // them would put the old record back. Every read under the lock calls this first.
 inline void dropCachedPages(int fd) {
   ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+}
+
+// True for a regular file: a pipe or a device under the results file's name is none, and
+// reading it could wait for ever.
+inline bool isRegularFile(int fd) {
+  struct stat info {};
+  return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+inline QString notRegularFile(const QString& path) {
+  return QStringLiteral("%1\n通常のファイルではありません（パイプ、装置かフォルダです）").arg(path);
 }
 
 // Writes all of data at offset, across short writes and interruptions.

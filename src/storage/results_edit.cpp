@@ -61,7 +61,7 @@ QString subject(qint64 number, const char* what) {
 }  // namespace
 
 QString describeRecord(const ResultRecord& r) {
-  const QString when = hasValidDate(r)
+  const QString when = showableDate(r)
                            ? platform::shortDateText(platform::dateFromSerial(r.date)) + u' ' +
                                  platform::shortTimeText(platform::timeFromFraction(r.timeOfDay))
                            : QStringLiteral("日付不明");

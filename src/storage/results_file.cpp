@@ -66,9 +66,14 @@ Result<int> openForLoading(const QString& path, platform::Services& services) {
   int missing = 0;
   int busy = 0;
   for (;;) {
-    int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    // Without waiting, should a pipe lie under the file's name.
+    int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0 && errno == ENOENT) {
-      fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+      fd = ::open(name.constData(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    }
+    if (fd >= 0 && !isRegularFile(fd)) {
+      ::close(fd);
+      return Error{QStringLiteral("成績ファイルを開けません\n%1").arg(notRegularFile(path))};
     }
     if (fd >= 0) return fd;
     const int error = errno;
@@ -95,6 +100,7 @@ Result<int> openForLoading(const QString& path, platform::Services& services) {
 // holds. Waits for a missing or busy file as loading does.
 struct Tail {
   qint64 recordCount = 0;
+  qint64 partialBytes = 0;
   QByteArray bytes;
 };
 // Takes a shared lock on the results file for a read: appends and rewrites on other
@@ -136,6 +142,7 @@ Result<Tail> readTail(const QString& path, platform::Services& services, qint64 
     }
     Tail tail;
     tail.recordCount = info.st_size / kRecordSize;
+    tail.partialBytes = info.st_size % kRecordSize;
     const qint64 count = std::clamp<qint64>(most, 0, tail.recordCount);
     tail.bytes = QByteArray(count * kRecordSize, '\0');
     if (!readAt(file.get(), tail.bytes.data(), tail.bytes.size(),
@@ -149,15 +156,23 @@ Result<Tail> readTail(const QString& path, platform::Services& services, qint64 
 
 // Adds one record to the loaded list and the best times. False when the tables cannot hold
 // its student or level: it is left out rather than stop every computer.
-bool take(SharedState& state, const ResultRecord& r) {
-  if (!validStudent(r.student) || !validLevel(r.level)) return false;
+// What the loader made of a record.
+enum class Taken {
+  kTaken,
+  kOutOfRange,  // the tables cannot hold it: left out rather than stop every computer
+  kDamaged,     // a negative time would be every best time; an impossible date no date at all
+};
+
+Taken take(SharedState& state, const ResultRecord& r) {
+  if (!validStudent(r.student) || !validLevel(r.level)) return Taken::kOutOfRange;
+  if (damagedRecord(r)) return Taken::kDamaged;
   if (r.student >= 1 && r.level >= 1 && r.drillTime < state.bestTime(r.student, r.level)) {
     state.bestTime(r.student, r.level) = r.drillTime;
   }
   if (hasValidDate(r) && r.student != 0 && r.level >= 1) {
     state.loadedResults.push_back({r.date, r.timeOfDay, r.student, r.level, r.drillTime});
   }
-  return true;
+  return Taken::kTaken;
 }
 
 // The drills waiting in this computer's outbox, after the file's records, and the level best
@@ -224,9 +239,45 @@ QString resultsFilePath(const SharedState& state) {
   return state.programDataFolder + resultsFileName();
 }
 
+namespace {
+
+// The first day the calendar shows, 0100-01-01.
+constexpr double kFirstDaySerial = -657434;
+
+bool calendarDay(double serial) {
+  return std::isfinite(serial) && serial >= kFirstDaySerial && serial < kLastDaySerial + 1;
+}
+
+bool timeOfDay(double fraction) {
+  return std::isfinite(fraction) && fraction >= 0 && fraction < 1;
+}
+
+}  // namespace
+
 bool hasValidDate(const ResultRecord& record) {
-  return std::isfinite(record.date) && record.date >= 0 && record.date <= kLastDaySerial &&
-         std::isfinite(record.timeOfDay);
+  return calendarDay(record.date) && record.date >= 0 && timeOfDay(record.timeOfDay);
+}
+
+bool showableDate(const ResultRecord& record) {
+  return calendarDay(record.date) && std::isfinite(record.timeOfDay);
+}
+
+bool damagedRecord(const ResultRecord& record) {
+  return record.drillTime < 0 || !calendarDay(record.date) || !timeOfDay(record.timeOfDay);
+}
+
+QStringList recordFaults(const ResultRecord& record) {
+  QStringList faults;
+  if (!calendarDay(record.date) || record.date < 0) {
+    faults.append(QStringLiteral("日付がありえない値です"));
+  }
+  if (!timeOfDay(record.timeOfDay)) {
+    faults.append(QStringLiteral("時刻がありえない値です（0 以上 1 未満の日の割合のはずです）"));
+  }
+  if (record.drillTime < 0) {
+    faults.append(QStringLiteral("時間 %1 秒が負の値です").arg(record.drillTime));
+  }
+  return faults;
 }
 
 Result<NewestRecords> readNewestRecords(const SharedState& state, platform::Services& services,
@@ -236,6 +287,7 @@ Result<NewestRecords> readNewestRecords(const SharedState& state, platform::Serv
   NewestRecords newest;
   const qint64 count = tail->bytes.size() / kRecordSize;
   newest.recordCount = tail->recordCount;
+  newest.partialBytes = tail->partialBytes;
   newest.firstNumber = tail->recordCount - count + 1;
   newest.records.reserve(static_cast<std::size_t>(count));
   for (qint64 i = 0; i < count; ++i) {
@@ -286,18 +338,35 @@ Status loadResults(SharedState& state, platform::Services& services) {
   state.loadedResults.reserve(static_cast<std::size_t>(records - first));
   int outOfRange = 0;
   qint64 firstBadRecord = 0;
+  int damaged = 0;
+  qint64 firstDamaged = 0;
   for (qint64 i = 0; i < records - first; ++i) {
-    if (!take(state, decodeRecord(bytes.constData() + i * kRecordSize)) && outOfRange++ == 0) {
-      firstBadRecord = first + i + 1;
+    switch (take(state, decodeRecord(bytes.constData() + i * kRecordSize))) {
+      case Taken::kTaken:
+        break;
+      case Taken::kOutOfRange:
+        if (outOfRange++ == 0) firstBadRecord = first + i + 1;
+        break;
+      case Taken::kDamaged:
+        if (damaged++ == 0) firstDamaged = first + i + 1;
+        break;
     }
   }
-  if (outOfRange > 0 && state.resultsWarning.isEmpty()) {
-    state.resultsWarning = QStringLiteral(
-                               "成績ランダムファイル表示\n%1\n番号かレベルが範囲外の記録が %2 "
-                               "件あります（最初は %3 件目）。これらの記録は集計に入れません。")
-                               .arg(path)
-                               .arg(outOfRange)
-                               .arg(firstBadRecord);
+  if ((outOfRange > 0 || damaged > 0) && state.resultsWarning.isEmpty()) {
+    QString warning = QStringLiteral("成績ランダムファイル表示\n%1").arg(path);
+    if (outOfRange > 0) {
+      warning += QStringLiteral("\n番号かレベルが範囲外の記録が %1 件あります（最初は %2 件目）。")
+                     .arg(outOfRange)
+                     .arg(firstBadRecord);
+    }
+    if (damaged > 0) {
+      warning += QStringLiteral(
+                     "\n時間が負の値か、日付か時刻がありえない値の記録が %1 件あります（最初は %2 "
+                     "件目）。")
+                     .arg(damaged)
+                     .arg(firstDamaged);
+    }
+    state.resultsWarning = warning + QStringLiteral("これらの記録は集計に入れません。");
   }
   state.loadedFromFile = state.loadedResults.size();
   takeWaiting(state);

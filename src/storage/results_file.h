@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <vector>
@@ -44,15 +45,26 @@ struct ResultRecord {
 
 [[nodiscard]] QString resultsFilePath(const SharedState& state);
 
-// A date and time of day that name a real moment (day serial 0 to 9999-12-31); records
-// with anything else are damage and are left out of statistics and lists.
+// A date and time of day that name a real moment (day serial 0 to 9999-12-31, a time of day
+// from 0 up to 1); records with anything else are left out of statistics and lists.
 [[nodiscard]] bool hasValidDate(const ResultRecord& record);
+// A date that the calendar can show (years 100 to 9999; days before 1899-12-30 are negative)
+// and a time of day that is a number: the records editor shows such a record's date.
+[[nodiscard]] bool showableDate(const ResultRecord& record);
+// A record that counts for no rule (no best time, no points, no list): a negative drill
+// time, or a date or time of day that cannot be one. Damage, reported once when loading.
+[[nodiscard]] bool damagedRecord(const ResultRecord& record);
+// What keeps a record out of the statistics and lists besides its student and level, in
+// words, for the data-folder check: an impossible date (negative ones too), time of day or
+// drill time. Empty for a sound record.
+[[nodiscard]] QStringList recordFaults(const ResultRecord& record);
 
 // The newest records of the results file, in file order. Record numbers are 64-bit, so
 // files of any length are numbered correctly.
 struct NewestRecords {
-  qint64 recordCount = 0;  // whole records in the file
-  qint64 firstNumber = 1;  // number (from 1) of records.front()
+  qint64 recordCount = 0;   // whole records in the file
+  qint64 partialBytes = 0;  // bytes of a partial record after the last whole one
+  qint64 firstNumber = 1;   // number (from 1) of records.front()
   std::vector<ResultRecord> records;
 };
 // Reads the last `most` records (all when the file holds fewer), waiting like loadResults

@@ -76,21 +76,21 @@ enum class JournalKind {
   kForeign,  // a file of another program under the same name: never touched
 };
 
+// A journal only ever appears under its name whole and synced (it is written under another
+// name first), so only a regular file that begins with the mark is ours: anything else, short,
+// empty or starting with zeros, belongs to someone else.
 JournalKind journalKind(const QString& journalPath) {
-  const Descriptor file(::open(QFile::encodeName(journalPath).constData(), O_RDONLY | O_CLOEXEC));
+  const Descriptor file(
+      ::open(QFile::encodeName(journalPath).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (file.get() < 0) return errno == ENOENT ? JournalKind::kNone : JournalKind::kForeign;
-  // A journal is created empty and gets its whole header in one write: fewer bytes than the
-  // mark are a journal cut short at its start (and too few to hold a record of anyone's).
-  // A journal whose first block never reached the disk reads as zeros; a copy of results
-  // records never starts with eight zero bytes (a date of 0).
+  struct stat info {};
   char magic[8] = {};
-  constexpr char kUnwritten[8] = {};
   dropCachedPages(file.get());
-  if (fileSize(file.get()) < 8) return JournalKind::kOurs;
-  if (!readAt(file.get(), magic, 8, 0)) return JournalKind::kForeign;
-  return std::memcmp(magic, kMagic, 8) == 0 || std::memcmp(magic, kUnwritten, 8) == 0
-             ? JournalKind::kOurs
-             : JournalKind::kForeign;
+  if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+      !readAt(file.get(), magic, 8, 0)) {
+    return JournalKind::kForeign;
+  }
+  return std::memcmp(magic, kMagic, 8) == 0 ? JournalKind::kOurs : JournalKind::kForeign;
 }
 
 // The journal when it was written whole; nothing when it is missing, short or damaged.
@@ -175,9 +175,14 @@ Result<std::unique_ptr<LockedResultsFile>> LockedResultsFile::open(const QString
                                                                    platform::Services& services,
                                                                    const QString& failure,
                                                                    int waitMs) {
-  const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  const int fd =
+      ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0) {
     return Error{QStringLiteral("%1\n%2\n%3").arg(failure, path, systemError(errno))};
+  }
+  if (!isRegularFile(fd)) {
+    ::close(fd);
+    return Error{QStringLiteral("%1\n%2").arg(failure, notRegularFile(path))};
   }
   // From here on the destructor unlocks (a no-op without the lock) and closes.
   std::unique_ptr<LockedResultsFile> file(new LockedResultsFile(services, fd, path, failure));
@@ -255,6 +260,7 @@ Status LockedResultsFile::rewrite(const Rewrite& plan, const RewriteHook& hook) 
   // has looked at it.
   const QString journalPath = resultsJournalPath(path_);
   const QByteArray journalName = QFile::encodeName(journalPath);
+  const QByteArray writingName = journalName + ".new";
   if (journalKind(journalPath) == JournalKind::kForeign) {
     return failed(QStringLiteral("%1 があります。ほかのプログラムが成績を書き換えている途中か、"
                                  "書き換えが途中で止まったときの写しです。中身を確かめるまで"
@@ -271,7 +277,7 @@ Status LockedResultsFile::rewrite(const Rewrite& plan, const RewriteHook& hook) 
     std::memcpy(header.data() + 32, sum.constData(), 32);
 
     const Descriptor journal(
-        ::open(journalName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+        ::open(writingName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
     bool written = journal.get() >= 0 && writeAt(journal.get(), header.constData(), kHeaderSize, 0);
     step(hook, "journal header written");
     for (qint64 at = 0; written && at < saved->size(); at += kChunk) {
@@ -279,9 +285,10 @@ Status LockedResultsFile::rewrite(const Rewrite& plan, const RewriteHook& hook) 
                         std::min(kChunk, saved->size() - at), kHeaderSize + at);
       step(hook, "journal part written");
     }
-    if (!written || ::fsync(journal.get()) != 0) {
+    if (!written || ::fsync(journal.get()) != 0 ||
+        ::rename(writingName.constData(), journalName.constData()) != 0) {
       const int error = errno;
-      ::unlink(journalName.constData());
+      ::unlink(writingName.constData());
       return failed(QStringLiteral("%1\n%2").arg(journalPath, systemError(error)));
     }
     step(hook, "journal synced");

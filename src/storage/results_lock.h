@@ -19,14 +19,15 @@ namespace tavelo::storage {
 // other computers hold the file open and locked, and a file renamed over it would be
 // another file to them. A change of more than one append is made safe by a rollback
 // journal beside the file ("成績累積データtemp.dat"): before the first byte of the results
-// file changes, the bytes about to change and the file's length are written to the journal
-// with a checksum and synced; then the file is changed and synced, and the journal is
-// deleted. Whoever takes the lock next and finds a journal puts those bytes back first, so
-// a computer that died midway leaves the file as it was before that change. A journal that
-// was not written whole (wrong length or checksum) was written before the file changed at
-// all, and is deleted. A file under the journal's name that is not a journal of ours
-// (an older program's copy of the records) is never deleted, and no rewrite starts while it
-// is there.
+// file changes, the bytes about to change and the file's length are written with a checksum
+// under another name, synced and renamed to the journal's name, so that name only ever holds
+// a whole journal that begins with its mark; then the file is changed and synced, and the
+// journal is deleted. Whoever takes the lock next and finds a journal puts those bytes back first,
+// so a computer that died midway leaves the file as it was before that change. A journal that was
+// not written whole (wrong length or checksum) was written before the file changed at all, and is
+// deleted. A file under the journal's name without the journal's mark (an older program's copy of
+// the records, whole or still being written) is never deleted, and no rewrite starts while it is
+// there.
 
 // Called after each step of a rewrite with the step's name; the crash tests stop the
 // process there. Everyone else passes nothing.

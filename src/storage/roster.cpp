@@ -35,7 +35,7 @@ QString RosterFinding::message() const {
 }
 
 Result<RosterFile> readRosterFile(const QString& path) {
-  auto file = ItemFile::open(path);
+  auto file = ItemFile::open(path, kListFileLimit);
   if (!file) return file.error();
   RosterFile roster;
   while (!file->atEnd()) {

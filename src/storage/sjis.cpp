@@ -1,6 +1,7 @@
 #include "storage/sjis.h"
 
-#include <QFile>
+#include "platform/files.h"
+
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -33,15 +34,10 @@ Status requireCodePage932(bool available) {
                      "Qt を文字コード変換（ICU）付きで入れ直してください。")};
 }
 
-Result<QString> readSjisFile(const QString& path) {
-  QFile file(path);
-  if (!file.exists()) {
-    return Error{QStringLiteral("ファイルがありません: %1").arg(path)};
-  }
-  if (!file.open(QIODevice::ReadOnly)) {
-    return Error{QStringLiteral("ファイルを開けません: %1 (%2)").arg(path, file.errorString())};
-  }
-  return decodeSjis(file.readAll());
+Result<QString> readSjisFile(const QString& path, qint64 maxBytes) {
+  auto bytes = platform::readRegularFile(path, maxBytes);
+  if (!bytes) return bytes.error();
+  return decodeSjis(*bytes);
 }
 
 Status writeSjisFile(const QString& path, const QString& text) {

@@ -18,8 +18,10 @@ namespace tavelo::storage {
 // The start-up check: an Error saying that the converter is missing unless available.
 [[nodiscard]] Status requireCodePage932(bool available);
 
-// Whole-file helpers; errors name the file.
-[[nodiscard]] Result<QString> readSjisFile(const QString& path);
+// The one way every reader of the installation's text files reads one: whole, only a regular
+// file (or a link to one) of at most maxBytes (the limits are in file_names.h), decoded from
+// code page 932. Errors name the file.
+[[nodiscard]] Result<QString> readSjisFile(const QString& path, qint64 maxBytes);
 [[nodiscard]] Status writeSjisFile(const QString& path, const QString& text);
 
 }  // namespace tavelo::storage

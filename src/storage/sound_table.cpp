@@ -1,6 +1,7 @@
 #include "storage/sound_table.h"
 
 #include "core/shared_state.h"
+#include "storage/file_names.h"
 #include "storage/item_file.h"
 
 #include <array>
@@ -17,7 +18,7 @@ Status loadSoundTable(SharedState& state, const QString& path) {
   for (int k = 1; k <= kSoundKinds; ++k) {
     state.soundKindNames[k] = QString::fromUtf8(kKindNames[k - 1]);
   }
-  auto file = ItemFile::open(path);
+  auto file = ItemFile::open(path, kTableFileLimit);
   if (!file) {
     return file.error();
   }

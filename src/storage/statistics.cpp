@@ -7,6 +7,7 @@
 #include "storage/outbox.h"
 #include "storage/results_file.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tavelo::storage {
@@ -22,7 +23,8 @@ int timeKey(int drillTime) {
 }
 
 int basePoints(const SharedState& state, int drillTime, int level) {
-  if (!validLevel(level)) return 0;
+  // A negative time is damage, never a drill in no time at all.
+  if (!validLevel(level) || drillTime < 0) return 0;
   const double target = state.criteriaTargetTime[level];
   const int t = drillTime;
   double base = 0;
@@ -40,10 +42,15 @@ int basePoints(const SharedState& state, int drillTime, int level) {
   return static_cast<int>(base);
 }
 
+int factoredPoints(int points, float factor) {
+  const float product = std::floor(static_cast<float>(points) * factor);
+  if (std::isnan(product)) return 0;
+  return static_cast<int>(std::clamp<float>(product, -kMaxDrillPoints, kMaxDrillPoints));
+}
+
 int recordPoints(const SharedState& state, int drillTime, int level) {
   if (!validLevel(level)) return 0;
-  return static_cast<int>(std::floor(static_cast<float>(basePoints(state, drillTime, level)) *
-                                     state.criteriaPointFactor[level]));
+  return factoredPoints(basePoints(state, drillTime, level), state.criteriaPointFactor[level]);
 }
 
 bool levelCleared(const SharedState& state, int student, int level) {

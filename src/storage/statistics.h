@@ -1,7 +1,12 @@
 #pragma once
 
+#include "core/state/results_state.h"
 #include "platform/result.h"
 #include "storage/results_lock.h"
+
+#include <QtGlobal>
+
+#include <climits>
 
 namespace tavelo {
 struct SharedState;
@@ -26,6 +31,15 @@ inline constexpr int kNoResultFrom = 99998;
 // Points earned by a drill of drillTime seconds on a level: basePoints times the level's
 // point factor.
 [[nodiscard]] int recordPoints(const SharedState& state, int drillTime, int level);
+// The most a drill earns before the level's factor (a drill in no time at all).
+inline constexpr int kBestBasePoints = 55;
+// The most points one drill earns, and the fewest, whatever the criteria say: a student's
+// sums over every loaded drill then stay within 32 bits.
+inline constexpr int kMaxDrillPoints = 100'000;
+static_assert(static_cast<qint64>(kMaxDrillPoints) * kLoadedCapacity <= INT32_MAX);
+// Whole part of points times factor, kept within -kMaxDrillPoints..kMaxDrillPoints (a factor
+// that is not a number gives 0).
+[[nodiscard]] int factoredPoints(int points, float factor);
 // True when the student has cleared the level: enough completed drills and points.
 [[nodiscard]] bool levelCleared(const SharedState& state, int student, int level);
 

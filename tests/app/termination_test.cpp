@@ -2,6 +2,7 @@
 // Ctrl-C, the end of the desktop session, a closed terminal) end it at once and cleanly, also
 // after the sound system has started.
 #include "demo/demo_installation.h"
+#include "fakes.h"
 #include "storage/file_names.h"
 
 #include <QElapsedTimer>
@@ -51,6 +52,48 @@ TEST(Termination, SigtermSigintAndSighupEndTheProgramWithinASecond) {
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << signal;
     EXPECT_EQ(program.exitCode(), 0) << signal;
     EXPECT_EQ(QFile(results).size(), 0);
+  }
+}
+
+// Whatever the user-interface thread is doing, the program ends within a second: a cue that
+// plays on stops at once and the program ends by itself; a thread that never comes back to
+// the event loop (a long read) is ended by the watchdog, with 128 + the signal.
+TEST(Termination, TheProgramEndsWithinASecondWhileASoundPlaysOrTheThreadIsBusy) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString wav = dir.filePath(QStringLiteral("long.wav"));
+  {
+    QFile file(wav);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(testing::silentWav(60));
+  }
+  struct Case {
+    QStringList arguments;
+    int signal;
+    int status;
+  };
+  const Case cases[] = {{{QStringLiteral("sound"), wav}, SIGTERM, 0},
+                        {{QStringLiteral("sound"), wav}, SIGHUP, 0},
+                        {{QStringLiteral("busy")}, SIGTERM, 128 + SIGTERM},
+                        {{QStringLiteral("busy")}, SIGINT, 128 + SIGINT}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.join(u' ').toStdString() + " " + std::to_string(c.signal));
+    QProcess worker;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
+    worker.setProcessEnvironment(environment);
+    worker.start(QStringLiteral(TAVELO_TERMINATION_WORKER), c.arguments);
+    ASSERT_TRUE(worker.waitForReadyRead(10000));
+    // Still playing, or still busy, well after it began.
+    QTest::qWait(1000);
+    ASSERT_EQ(worker.state(), QProcess::Running);
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_EQ(::kill(static_cast<pid_t>(worker.processId()), c.signal), 0);
+    ASSERT_TRUE(worker.waitForFinished(2000));
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_EQ(worker.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(worker.exitCode(), c.status);
   }
 }
 

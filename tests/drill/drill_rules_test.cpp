@@ -69,6 +69,9 @@ TEST(DrillRules, RedLampsCountDownToTheTargetAndMarkTheMinimum) {
       {55, 40, 60, "0000100000"},
       {60, 40, 60, "0000000001"},
       {61, 40, 60, "0000000000"},
+      // Criteria that cannot be meant never overflow (found by the criteria fuzz target).
+      {-5, 2147483647, 2147483647, "0000000000"},
+      {2147483647, -2147483647 - 1, -2147483647 - 1, "0000000000"},
   };
   for (const Row& r : rows) {
     const auto out = redLampsOut(r.elapsed, r.target, r.minimum);
@@ -76,6 +79,13 @@ TEST(DrillRules, RedLampsCountDownToTheTargetAndMarkTheMinimum) {
     for (int j = 0; j < kLampCount; ++j) text += out.test(static_cast<std::size_t>(j)) ? '1' : '0';
     EXPECT_EQ(text, r.out) << r.elapsed << " s, target " << r.target << ", minimum " << r.minimum;
   }
+}
+
+// Five times the minimum time, within its type whatever the criteria say (0: no limit).
+TEST(DrillRules, TheTimeLimitIsFiveTimesTheMinimumWithinItsType) {
+  EXPECT_EQ(drillTimeLimit(120), 600);
+  EXPECT_EQ(drillTimeLimit(2147483647), 2147483647);
+  EXPECT_EQ(drillTimeLimit(-7), 0);
 }
 
 TEST(DrillRules, DisplayPointsFollowTheDrillTimeAgainstTheTarget) {

@@ -1,6 +1,8 @@
 #include "maintenance/installation_check.h"
 
 #include "demo/demo_installation.h"
+#include "fakes.h"
+#include "platform/headless_services.h"
 #include "storage/file_names.h"
 #include "storage/results_file.h"
 #include "storage/sjis.h"
@@ -9,6 +11,9 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QtEndian>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -78,12 +83,59 @@ Output runProcess(const QStringList& arguments) {
   return out;
 }
 
+platform::Services& services() {
+  static platform::HeadlessServices quiet;
+  return quiet.services;
+}
+
 Output runInProcess(const QStringList& arguments) {
   QString text;
   Output out;
-  out.status = maintenance::runCheck(arguments, QString(), kTodayDate, text);
+  out.status = maintenance::runCheck(arguments, QString(), kTodayDate, services(), text);
   out.lines = text.split(u'\n', Qt::SkipEmptyParts);
   return out;
+}
+
+void makePipe(const QString& path) {
+  QFile::remove(path);
+  ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+}
+
+// The start of a PNG file whose header claims width x height pixels, followed by compressed
+// zeros: a decompression bomb of width x height x 3 bytes.
+QByteArray pngBomb(quint32 width, quint32 height) {
+  const auto be32 = [](quint32 v) {
+    QByteArray b(4, '\0');
+    qToBigEndian(v, b.data());
+    return b;
+  };
+  const auto chunk = [&](const QByteArray& type, const QByteArray& data) {
+    const QByteArray body = type + data;
+    quint32 crc = 0xFFFFFFFFU;
+    for (const char c : body) {
+      crc ^= static_cast<quint8>(c);
+      for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320U & (0U - (crc & 1U)));
+    }
+    return be32(static_cast<quint32>(data.size())) + body + be32(~crc);
+  };
+  const QByteArray header = be32(width) + be32(height) + QByteArray("\x08\x02\x00\x00\x00", 5);
+  const QByteArray zeros = qCompress(QByteArray(1 << 20, '\0')).mid(4);  // the zlib stream
+  return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", zeros) +
+         chunk("IEND", {});
+}
+
+// Item `column` (from 0) of line `line` (from 0) of the criteria file set to `value`.
+void setCriteriaItem(const DemoLayout& l, int line, int column, const QByteArray& value) {
+  const QString path = l.programDataFolder + storage::criteriaFileName();
+  QList<QByteArray> lines = readBytes(path).split('\n');
+  QList<QByteArray> items = lines[line].split(',');
+  items[column] = value;
+  lines[line] = items.join(',');
+  ASSERT_TRUE(writeBytes(path, lines.join('\n')));
+}
+
+int lineCount(const QString& path) {
+  return static_cast<int>(readBytes(path).count("\n"));
 }
 
 struct Damage {
@@ -205,6 +257,102 @@ const std::vector<Damage>& damages() {
              writeBytes(resultsPath(l), record(2, 1, std::numeric_limits<double>::quiet_NaN())));
        },
        [](const DemoLayout& l) { return resultsPath(l) + u": 記録 1: 日付がありえない値です"_s; }},
+      {"configuration a pipe",
+       [](const DemoLayout& l) { makePipe(l.dataRoot + storage::sharedConfigFileName()); },
+       [](const DemoLayout& l) {
+         return l.dataRoot + storage::sharedConfigFileName() +
+                u": 通常のファイルではありません（パイプ、装置かフォルダです）"_s;
+       }},
+      {"roster a pipe",
+       [](const DemoLayout& l) { makePipe(l.dataRoot + storage::rosterFileName()); },
+       [](const DemoLayout& l) {
+         return l.dataRoot + storage::rosterFileName() +
+                u": 通常のファイルではありません（パイプ、装置かフォルダです）"_s;
+       },
+       true},
+      {"results file a pipe", [](const DemoLayout& l) { makePipe(resultsPath(l)); },
+       [](const DemoLayout& l) {
+         return resultsPath(l) +
+                u": 成績ファイルを開けません 通常のファイルではありません（パイプ、装置かフォルダです）"_s;
+       },
+       true},
+      {"huge roster",
+       [](const DemoLayout& l) {
+         QFile f(l.dataRoot + storage::rosterFileName());
+         ASSERT_TRUE(f.open(QIODevice::ReadWrite) && f.resize(50'000'000));
+       },
+       [](const DemoLayout& l) {
+         return l.dataRoot + storage::rosterFileName() +
+                u": ファイルが大きすぎます（50000000 バイト、上限 4194304 バイト）"_s;
+       },
+       true},
+      {"school year starting in month 13",
+       [](const DemoLayout& l) {
+         const QString path = l.dataRoot + storage::sharedConfigFileName();
+         ASSERT_TRUE(writeBytes(path, "13" + readBytes(path).mid(1)));
+       },
+       [](const DemoLayout& l) {
+         return l.dataRoot + storage::sharedConfigFileName() +
+                u": 1 行目: 学年の始まる月「13」は 1 から 12 の数ではありません"_s;
+       }},
+      {"point factor that no drill can earn",
+       [](const DemoLayout& l) { setCriteriaItem(l, 1, 4, "99999999999999999999"); },
+       [](const DemoLayout& l) {
+         return l.programDataFolder + storage::criteriaFileName() +
+                u": 2 行目: レベル 1 の「ﾎﾟｲﾝﾄ倍率」99999999999999999999 では 1 回のポイントが 100000 点を超えます"_s;
+       }},
+      {"negative target time", [](const DemoLayout& l) { setCriteriaItem(l, 3, 0, "-20"); },
+       [](const DemoLayout& l) {
+         return l.programDataFolder + storage::criteriaFileName() +
+                u": 4 行目: レベル 3 の「目標Time」-20 が負の値です"_s;
+       }},
+      {"negative drill time",
+       [](const DemoLayout& l) {
+         ASSERT_TRUE(writeBytes(resultsPath(l), record(2, 1, kToday, -5)));
+       },
+       [](const DemoLayout& l) { return resultsPath(l) + u": 記録 1: 時間 -5 秒が負の値です"_s; }},
+      {"time of day outside the day",
+       [](const DemoLayout& l) {
+         QByteArray bytes = record(2, 1);
+         qToLittleEndian(1.5, bytes.data() + 8);
+         ASSERT_TRUE(writeBytes(resultsPath(l), bytes));
+       },
+       [](const DemoLayout& l) {
+         return resultsPath(l) +
+                u": 記録 1: 時刻がありえない値です（0 以上 1 未満の日の割合のはずです）"_s;
+       }},
+      {"question picture cut inside its colour table",
+       [](const DemoLayout& l) {
+         const QString path = l.programFolder + u"/a2.gif"_s;
+         ASSERT_TRUE(writeBytes(path, readBytes(path).left(20)));
+       },
+       [](const DemoLayout& l) { return l.programFolder + u"/a2.gif: 絵として読めません"_s; }},
+      {"completion picture of 65535 x 65535 pixels",
+       [](const DemoLayout& l) {
+         ASSERT_TRUE(writeBytes(l.programFolder + u"/終了背景.png"_s, pngBomb(65535, 65535)));
+       },
+       [](const DemoLayout& l) {
+         return l.programFolder +
+                u"/終了背景.png: 絵が大きすぎます（65535 x 65535 ピクセル、一辺 10000 ピクセル、合わせて 20000000 ピクセルまで）"_s;
+       }},
+      {"cue longer than a cue",
+       [](const DemoLayout& l) {
+         ASSERT_TRUE(writeBytes(l.dataRoot + u"音フォルダ/最高1.wav"_s, testing::silentWav(12)));
+       },
+       [](const DemoLayout& l) {
+         return l.dataRoot +
+                u"音フォルダ/最高1.wav: 音が 12.0 秒あります。10 秒より後は鳴らしません"_s;
+       }},
+      {"worksheet question of level 9",
+       [](const DemoLayout& l) {
+         ASSERT_TRUE(appendBytes(l.programFolder + u"/プロト.csv"_s,
+                                 storage::encodeSjis(u"9,問い,答え,答え2,,,,,\r\n"_s)));
+       },
+       [](const DemoLayout& l) {
+         const QString path = l.programFolder + u"/プロト.csv"_s;
+         return path +
+                u": %1 行目: レベル「9」は 1 から 8 の数ではありません"_s.arg(lineCount(path));
+       }},
       {"student not in the roster",
        [](const DemoLayout& l) { ASSERT_TRUE(writeBytes(resultsPath(l), record(77, 2))); },
        [](const DemoLayout& l) {
@@ -253,7 +401,7 @@ TEST(InstallationCheckTest, TheDemoInstallationHasNothingWrongAndTheCheckWritesN
   EXPECT_EQ(QDir(l.programDataFolder).entryList(QDir::Files).size(), 2);
 
   const maintenance::CheckReport report =
-      maintenance::checkInstallation(l.programFolder, kTodayDate);
+      maintenance::checkInstallation(l.programFolder, kTodayDate, services());
   EXPECT_TRUE(report.findings.empty());
   EXPECT_EQ(report.records, 5);
   EXPECT_EQ(runInProcess({u"--nonsense"_s}).status, 2);
@@ -278,12 +426,18 @@ TEST(InstallationCheckTest, TheRepairedCopyHoldsExactlyTheGoodRecordsInOrder) {
       u"残した記録 5 件、除いた記録 3 件、末尾の半端な 10 バイトも除きました"_s))
       << out.lines.join(u'\n').toStdString();
 
-  // The function alone, on a file whose copy exists already: replaced whole.
+  // The function alone, on a file whose copy exists already: replaced whole, with the records
+  // the check read. A record appended by another computer after that one read is in neither
+  // the count nor the copy, so the two always agree.
   ASSERT_TRUE(writeBytes(resultsPath(l), record(5, 1)));
-  const auto again = maintenance::repairResults(resultsPath(l));
+  const maintenance::CheckReport report =
+      maintenance::checkInstallation(l.programFolder, kTodayDate, services());
+  ASSERT_TRUE(appendBytes(resultsPath(l), record(6, 1)));
+  const auto again = maintenance::repairResults(report);
   ASSERT_TRUE(again);
   EXPECT_EQ(again->kept, 1);
   EXPECT_EQ(again->dropped, 0);
+  EXPECT_EQ(report.records, again->kept + again->dropped);
   EXPECT_EQ(readBytes(copy), record(5, 1));
 }
 
@@ -307,7 +461,7 @@ TEST(InstallationCheckTest, ABigDamagedResultsFilePrintsItsFirstFindingsAndCount
   EXPECT_EQ(out.lines[102], u"問題が 3000 件あります（成績 3000 件）。"_s);
 
   const maintenance::CheckReport report =
-      maintenance::checkInstallation(l.programFolder, kTodayDate);
+      maintenance::checkInstallation(l.programFolder, kTodayDate, services());
   EXPECT_EQ(report.findings.size(), 100u);
   EXPECT_EQ(report.findingCount, kBad);
 }

@@ -57,19 +57,34 @@ TEST_F(RecordLines, LineLayout) {
        u"  12 2026/12/10　 18:00:00ﾚﾍﾞﾙ12　99999秒 　   7 長谷川　ひな 中２++他塾"_s},
       {record(3, 1, 5, "     "), 9999,
        u"9999 2026/12/10　  9:00:00ﾚﾍﾞﾙ1　    5秒 　   3 林　　　　　 幼++他塾"_s},
-      // Out of the tables' range: no name, no grade, and nothing read outside the tables.
+      // Out of the tables' range: no name (the five full-width blanks alone), no grade, and
+      // nothing read outside the tables.
       {record(6000, 60, 123456, "12345"), 5,
-       u"   5 2026/12/10　  9:00:00ﾚﾍﾞﾙ60　123456秒 　6000 　　　　　　 ++みどり教室"_s},
+       u"   5 2026/12/10　  9:00:00ﾚﾍﾞﾙ60　123456秒 　6000 　　　　　 ++みどり教室"_s},
       {record(-1, -2, -7, "12345"), 6,
-       u"   6 2026/12/10　  9:00:00ﾚﾍﾞﾙ-2　   -7秒 　  -1 　　　　　　 ++みどり教室"_s},
+       u"   6 2026/12/10　  9:00:00ﾚﾍﾞﾙ-2　   -7秒 　  -1 　　　　　 ++みどり教室"_s},
+      {record(0, 2, 7, "12345"), 8,
+       u"   8 2026/12/10　  9:00:00ﾚﾍﾞﾙ2　    7秒 　   0 　　　　　 ++みどり教室"_s},
+      // The time of day to the nearest second: 12:02:19.6 is 12:02:20.
+      {record(41, 3, 35, "12345", 43339.6 / 86400), 3,
+       u"   3 2026/12/10　 12:02:20ﾚﾍﾞﾙ3　   35秒 　  41 青木　さくら 小１++みどり教室"_s},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(recordLine(*state, c.number, c.record, 4).toStdString(), c.line.toStdString());
   }
-  // A damaged date is shown as damaged.
-  storage::ResultRecord damaged = record(41, 3, 35, "12345");
-  damaged.date = std::numeric_limits<double>::quiet_NaN();
-  EXPECT_TRUE(recordLine(*state, 2, damaged, 4).startsWith(u"   2 ----/--/--　 --:--:--ﾚﾍﾞﾙ3"_s));
+  // A date before 1899-12-30 is shown as the calendar has it; only a date the calendar
+  // cannot show (not a number, endless, beyond the year 9999) is shown as damaged.
+  storage::ResultRecord early = record(41, 3, 35, "12345", 0.1);
+  early.date = -5.0;
+  EXPECT_TRUE(recordLine(*state, 2, early, 4).startsWith(u"   2 1899/12/25　  2:24:00ﾚﾍﾞﾙ3"_s))
+      << recordLine(*state, 2, early, 4).toStdString();
+  for (const double date :
+       {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), 3e6}) {
+    storage::ResultRecord damaged = record(41, 3, 35, "12345");
+    damaged.date = date;
+    EXPECT_TRUE(recordLine(*state, 2, damaged, 4).startsWith(u"   2 ----/--/--　 --:--:--ﾚﾍﾞﾙ3"_s))
+        << date;
+  }
 
   // Without a configured site code no record is this site's, blank or not.
   state->siteCode.clear();

@@ -38,14 +38,20 @@ TEST(TimeDistribution, EveryResultAndEachStudentsBestTime) {
   EXPECT_EQ(d.bestTimes[4][30], 0);
 }
 
-TEST(TimeDistribution, RecordsTheTablesCannotHoldAreLeftOut) {
-  const TimeDistribution d =
-      countDrillTimes({drill(1, 0, 20), drill(1, 51, 20), drill(1, -2, 20), drill(5001, 2, 20),
-                       drill(-1, 2, 20), drill(5000, 50, 20), drill(0, 2, -35)});
+// Every record of a level 1..50 counts, whatever its student number (the roster holds only
+// 0..5000, the results file any 16-bit number); levels without a place in the tables and
+// damaged records (a negative time) count for nothing.
+TEST(TimeDistribution, EveryStudentNumberCountsOnlyLevelsOutsideTheTablesAndDamageDoNot) {
+  const TimeDistribution d = countDrillTimes(
+      {drill(1, 0, 20), drill(1, 51, 20), drill(1, -2, 20), drill(5001, 2, 20), drill(-1, 2, 20),
+       drill(5001, 2, 25), drill(32767, 2, 40), drill(5000, 50, 20), drill(0, 2, -35)});
   EXPECT_EQ(d.resultCount[0], 0);  // level 0 is no drill
-  EXPECT_EQ(d.resultCount[2], 1);
-  EXPECT_EQ(d.allResults[2][0], 1);  // a negative time counts in the first bucket
-  EXPECT_EQ(d.bestTimes[2][0], 1);
+  EXPECT_EQ(d.resultCount[2], 4);
+  EXPECT_EQ(d.allResults[2][2], 3);
+  EXPECT_EQ(d.allResults[2][4], 1);
+  EXPECT_EQ(d.allResults[2][0], 0);  // the negative time is damage
+  EXPECT_EQ(d.bestTimes[2][2], 2);   // students 5001 (20 s, not 25 s) and -1
+  EXPECT_EQ(d.bestTimes[2][4], 1);   // student 32767
   EXPECT_EQ(d.resultCount[50], 1);
   EXPECT_EQ(d.bestTimes[50][2], 1);
 }

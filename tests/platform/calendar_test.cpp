@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace tavelo::platform {
 namespace {
 
@@ -15,6 +17,14 @@ TEST(Calendar, DaySerialsCountFrom18991230) {
 TEST(Calendar, TimeOfDayAsFractionRoundTrips) {
   EXPECT_DOUBLE_EQ(dayFraction(QTime(12, 0)), 0.5);
   EXPECT_EQ(timeFromFraction(dayFraction(QTime(23, 59, 59))), QTime(23, 59, 59));
+  // To the nearest second, as the platform shows times; midnight comes round again.
+  EXPECT_EQ(timeFromFraction(dayFraction(QTime(12, 2, 19, 600))), QTime(12, 2, 20));
+  EXPECT_EQ(timeFromFraction(dayFraction(QTime(12, 2, 19, 400))), QTime(12, 2, 19));
+  EXPECT_EQ(timeFromFraction(dayFraction(QTime(23, 59, 59, 700))), QTime(0, 0, 0));
+  // A serial before 1899-12-30 counts its days back and keeps its fraction as the time.
+  EXPECT_EQ(dateFromSerial(-5.1), QDate(1899, 12, 25));
+  EXPECT_EQ(timeFromFraction(-5.1), QTime(2, 24, 0));
+  EXPECT_FALSE(timeFromFraction(std::numeric_limits<double>::quiet_NaN()).isValid());
   EXPECT_EQ(secondsSinceMidnight(QTime(0, 1, 2, 600)), 63);
 }
 

@@ -3,7 +3,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -70,6 +74,30 @@ TEST(PageSetupTest, PortraitAndLandscapeTakeTheirPreviewScaleAndTheA4Page) {
   const PageSetup onPaper = printing::pageSetup(true, true, &paper.image);
   EXPECT_EQ(onPaper.targetKind, 6);
   EXPECT_NEAR(onPaper.recorded.height(), 16838, 30);  // the page of the device
+}
+
+// A printer that keeps margins (every real one does unless told otherwise) is laid out on
+// the whole sheet all the same, as the preview is: the page units span the A4 sheet, and the
+// sheet's corner lies before the printer's origin by the margins.
+TEST(PageSetupTest, PaperIsLaidOutOnTheWholeSheetWhateverThePrintersMargins) {
+  QTemporaryDir dir;
+  QPdfWriter writer(dir.filePath(QStringLiteral("margins.pdf")));
+  writer.setResolution(600);
+  writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                   QMarginsF(20, 15, 20, 15), QPageLayout::Millimeter));
+  const PageSetup preview = printing::pageSetup(true, false);
+  const PageSetup paper = printing::pageSetup(true, true, &writer);
+  // (A PDF measures in whole points: a few twips and pixels either way.)
+  EXPECT_NEAR(paper.printerPage.width(), preview.printerPage.width(), 10);
+  EXPECT_NEAR(paper.printerPage.height(), 16838, 10);
+  EXPECT_NEAR(paper.sheetOrigin.x(), -20 / 25.4 * 600, 5);
+  EXPECT_NEAR(paper.sheetOrigin.y(), -15 / 25.4 * 600, 5);
+  // A line breaks where it breaks on the preview: the wrap width is a share of the sheet.
+  const QSizeF sheetPixels = paper.printerPage * paper.devicePerTwip;
+  const QPointF middle = printing::toTarget(paper, 5000, 5000) - paper.sheetOrigin;
+  EXPECT_NEAR(middle.x() / sheetPixels.width(), (0.005 + 0.5) * printing::kPrinterFactor * 1.06,
+              0.001);
+  EXPECT_NEAR(middle.y() / sheetPixels.height(), 0.5 * printing::kPrinterFactor * 1.05, 0.001);
 }
 
 // A line at y = 5000 lies at half of H on the preview and at 0.89 * 0.5 * PH' on paper.

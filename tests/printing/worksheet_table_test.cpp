@@ -107,6 +107,9 @@ TEST_F(Worksheet, FaultsInTheSourceNameTheFileAndTheLine) {
       {u"1,a,b,c,,,,,\r\n2,a,b,c,,,,,\r\n0,a,b,c,,,,,\r\n"_s, u"3 行目: レベル「0」"_s},
       {u"1,a,b,c,,,,,\r\n2,a,b,c,,,,,\r\nレベル,a,b,c,,,,,\r\n"_s, u"3 行目: レベル「レベル」"_s},
       {u"1,a,b,c,,,,,\r\n2,a,b,c,,,,,\r\n3,a,b,c\r\n4,a,b,c,,,,,\r\n"_s, u"3 行目"_s},
+      {u"1,a,b,c,,,,,\r\n2,a,b,c,,,,,\r\n3,a,b,c,,,,,,x\r\n"_s, u"3 行目: 項目が多すぎます"_s},
+      {u"1,a,b,c,,,,,\r\n2,a,b,c,,,,,\r\n3,%1,b,c,,,,,\r\n"_s.arg(QString(501, u'あ')),
+       u"3 行目: 問題の文が長すぎます（501 文字"_s},
   };
   for (const Case& c : cases) {
     const QString path = writeSource(c.text);
@@ -118,6 +121,27 @@ TEST_F(Worksheet, FaultsInTheSourceNameTheFileAndTheLine) {
   auto missing = printing::readWorksheetQuestions(dir.filePath(u"ない.csv"_s), kLevel1);
   ASSERT_FALSE(missing.ok());
   EXPECT_TRUE(missing.error().message.contains(dir.filePath(u"ない.csv"_s)));
+}
+
+// A quoted text may hold line ends: they belong to the text, and the question ends on a later
+// line. Empty items after the ninth (a spreadsheet's empty columns) are no fault.
+TEST_F(Worksheet, AQuestionMaySpanLinesInsideQuotes) {
+  const QString path = writeSource(
+      u"1,\"一行目\r\n二行目\",a,b,,,,,\r\n"
+      u"1,次,c,d,,,,,,,\r\n"
+      u"1,\"最後\r\nの問題\",\"e\r\n\r\nf\",g,,,,,\r\n"_s);
+  auto read = printing::readWorksheetQuestions(path, kLevel1);
+  ASSERT_TRUE(read.ok()) << read.error().message.toStdString();
+  ASSERT_EQ(read->size(), 3U);
+  EXPECT_EQ((*read)[0].texts[0], u"一行目\r\n二行目"_s);
+  EXPECT_EQ((*read)[1].texts[0], u"次"_s);
+  EXPECT_EQ((*read)[2].texts[1], u"e\r\n\r\nf"_s);
+  // A fault after such a question is named by the line it begins on.
+  const QString faulty = writeSource(u"1,\"一\r\n二\",a,b,,,,,\r\n9,x,y,z,,,,,\r\n"_s);
+  auto source = printing::readWorksheetSource(faulty);
+  ASSERT_TRUE(source.ok());
+  ASSERT_EQ(source->faults.size(), 1U);
+  EXPECT_EQ(source->faults[0].line, 3);
 }
 
 TEST_F(Worksheet, TakesAtMostAThousandQuestions) {

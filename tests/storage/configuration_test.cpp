@@ -6,11 +6,14 @@
 #include "storage/sjis.h"
 
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <functional>
 
 namespace tavelo::storage {
@@ -37,6 +40,25 @@ QMap<QString, QByteArray> snapshot(const QString& root) {
     files.insert(path, readBytes(path));
   }
   return files;
+}
+
+void replaceByPipe(const QString& path) {
+  QFile::remove(path);
+  ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0644), 0) << path.toStdString();
+}
+
+// A sparse file of `size` bytes: big on paper, nothing on the disk.
+void growTo(const QString& path, qint64 size) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(f.resize(size));
+}
+
+// The file with its first `from` replaced by `to`.
+void replaceItem(const QString& path, const QByteArray& from, const QByteArray& to) {
+  QByteArray bytes = readBytes(path);
+  ASSERT_TRUE(bytes.startsWith(from)) << path.toStdString();
+  writeBytes(path, to + bytes.mid(from.size()));
 }
 
 class Configuration : public ::testing::Test {
@@ -135,19 +157,54 @@ TEST_F(Configuration, FailuresNameTheFileAndWriteNothing) {
        },
        criteriaPath(), "37 行目"},
       {"missing sound table", [&] { QFile::remove(soundTable); }, soundTable, "ありません"},
+      // Anything but a regular file is refused at once: a pipe would block every reader.
+      {"pipe for the path file", [&] { replaceByPipe(pathFile); }, pathFile, "通常のファイル"},
+      {"pipe for the shared configuration", [&] { replaceByPipe(configFile); }, configFile,
+       "通常のファイル"},
+      {"pipe for the criteria", [&] { replaceByPipe(criteriaPath()); }, criteriaPath(),
+       "通常のファイル"},
+      {"pipe for the sound table", [&] { replaceByPipe(soundTable); }, soundTable,
+       "通常のファイル"},
+      {"folder for the criteria",
+       [&] {
+         QFile::remove(criteriaPath());
+         QDir().mkpath(criteriaPath());
+       },
+       criteriaPath(), "通常のファイル"},
+      // Far too big to be meant: refused unread, naming the size.
+      {"huge path file", [&] { growTo(pathFile, kSettingsFileLimit + 1); }, pathFile,
+       "65537 バイト"},
+      {"huge sound table", [&] { growTo(soundTable, 50'000'000); }, soundTable, "50000000 バイト"},
+      {"data root of a megabyte",
+       [&] { writeBytes(pathFile, QByteArray(60'000, 'a') + ",,,,,,,,,\r\n"); }, pathFile,
+       "長すぎます"},
+      // A school year beginning in no month would shift every grade.
+      {"start month 13", [&] { replaceItem(configFile, "4\r\n", "13\r\n"); }, configFile,
+       "「13」は 1 から 12"},
+      {"start month 0", [&] { replaceItem(configFile, "4\r\n", "0\r\n"); }, configFile, "「0」"},
+      {"start month -1", [&] { replaceItem(configFile, "4\r\n", "-1\r\n"); }, configFile, "「-1」"},
+      {"start month not a number", [&] { replaceItem(configFile, "4\r\n", "abc\r\n"); }, configFile,
+       "「abc」"},
   };
   for (const Case& c : cases) {
     SetUp();
     c.damage();
     const auto before = snapshot(dir.path());
     auto fresh = std::make_unique<SharedState>();
+    QElapsedTimer clock;
+    clock.start();
     const Status status = loadConfiguration(*fresh, layout.programFolder);
+    EXPECT_LT(clock.elapsed(), 5000) << c.name;  // never waits on a pipe
     ASSERT_TRUE(status.has_value()) << c.name;
     EXPECT_TRUE(status->message.contains(c.file))
         << c.name << ": " << status->message.toStdString();
     EXPECT_TRUE(status->message.contains(QString::fromUtf8(c.says)))
         << c.name << ": " << status->message.toStdString();
     EXPECT_EQ(snapshot(dir.path()), before) << c.name;
+    // The next case writes the installation anew: a pipe in a file's place would hold it.
+    QDirIterator pipes(dir.path(), QDir::System, QDirIterator::Subdirectories);
+    while (pipes.hasNext()) QFile::remove(pipes.next());
+    if (QFileInfo(criteriaPath()).isDir()) QDir(criteriaPath()).removeRecursively();
   }
 }
 

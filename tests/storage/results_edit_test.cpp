@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QThread>
@@ -226,8 +227,8 @@ TEST_F(ResultsEdit, AnInterruptedChangeIsRolledBack) {
   }
 }
 
-// A journal that was not written whole was written before the file changed: it is removed
-// and the file is left alone.
+// A journal of ours (it carries the mark) that does not check out was written before the
+// file changed: it is removed and the file is left alone.
 TEST_F(ResultsEdit, AnIncompleteOrDamagedJournalIsRemovedUnused) {
   const QByteArray old = numbered(20);
   writeFile(old);
@@ -242,13 +243,8 @@ TEST_F(ResultsEdit, AnIncompleteOrDamagedJournalIsRemovedUnused) {
   flipped[100] = static_cast<char>(flipped[100] ^ 1);
   QByteArray longer = whole;
   longer[24] = static_cast<char>(longer[24] + 1);  // claims one byte more than it holds
-  const QByteArray damaged[] = {{},
-                                whole.left(10),
-                                whole.left(64),
-                                whole.left(whole.size() - 1),
-                                flipped,
-                                longer,
-                                QByteArray(whole.size(), '\0')};
+  const QByteArray damaged[] = {whole.left(10), whole.left(64), whole.left(whole.size() - 1),
+                                flipped, longer};
   // The results file as a half-done erase would leave it, if the journal were believed.
   const QByteArray halfDone = without(old, 3) + old.right(kRecordSize);
   for (const QByteArray& journalBytes : damaged) {
@@ -267,21 +263,52 @@ TEST_F(ResultsEdit, AnIncompleteOrDamagedJournalIsRemovedUnused) {
 TEST_F(ResultsEdit, AnotherProgramsCopyUnderTheJournalsNameIsNeverTouched) {
   // An older program copies the records to the same name while it rebuilds the file; cut
   // short, that copy may be the only one. Loading and appending leave it as it is, and no
-  // rewrite starts (which would overwrite it) until a teacher has looked at it.
-  const QByteArray copy = numbered(7);
+  // rewrite starts (which would overwrite it) until a teacher has looked at it. So does a
+  // copy that is still being written (shorter than the mark) or whose first record has the
+  // date 0 (eight zero bytes), whatever a crashed journal of ours might look like.
+  QByteArray dateZero = numbered(7);
+  std::fill_n(dateZero.begin(), 8, '\0');
+  const QByteArray copies[] = {numbered(7), dateZero, numbered(7).left(5), {}};
+  for (const QByteArray& copy : copies) {
+    writeFile(numbered(3));
+    writeBytes(journal(), copy);
+    ASSERT_FALSE(loadResults(*state, fakes.services));
+    state->studentIndex = 1;
+    state->levelIndex = 1;
+    state->drillTime = 30;
+    ASSERT_FALSE(appendResult(*state, fakes.services));
+    EXPECT_EQ(fileBytes().size(), 4 * kRecordSize) << copy.size();
+    const Status erased = eraseRecord(*state, fakes.services, 2, at(2));
+    ASSERT_TRUE(erased.has_value()) << copy.size();
+    EXPECT_TRUE(erased->message.contains(journal()));
+    EXPECT_EQ(fileBytes().size(), 4 * kRecordSize);
+    EXPECT_EQ(readBytes(journal()), copy) << copy.size();
+    ASSERT_TRUE(QFile::remove(journal()));
+  }
+}
+
+// A pipe under the journal's name (or the results file's) never stops a reader or a writer:
+// it is nobody's journal and no results file.
+TEST_F(ResultsEdit, APipeUnderTheJournalsNameIsLeftAloneWithoutWaiting) {
   writeFile(numbered(3));
-  writeBytes(journal(), copy);
+  ASSERT_EQ(::mkfifo(QFile::encodeName(journal()).constData(), 0644), 0);
   ASSERT_FALSE(loadResults(*state, fakes.services));
+  EXPECT_EQ(state->loadedResults.size(), 2U);  // record 3 has level 0
+  EXPECT_TRUE(eraseRecord(*state, fakes.services, 2, at(2)).has_value());
+  EXPECT_EQ(fileBytes(), numbered(3));
+  EXPECT_TRUE(QFileInfo(journal()).exists());
+  ASSERT_TRUE(QFile::remove(journal()));
+
+  // A pipe in the results file's place: every reader and writer says so at once.
+  ASSERT_TRUE(QFile::remove(path()));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(path()).constData(), 0644), 0);
+  const Status loaded = loadResults(*state, fakes.services);
+  ASSERT_TRUE(loaded.has_value());
+  EXPECT_TRUE(loaded->message.contains(QStringLiteral("通常のファイルではありません")));
   state->studentIndex = 1;
   state->levelIndex = 1;
-  state->drillTime = 30;
-  ASSERT_FALSE(appendResult(*state, fakes.services));
-  EXPECT_EQ(fileBytes().size(), 4 * kRecordSize);
-  const Status erased = eraseRecord(*state, fakes.services, 2, at(2));
-  ASSERT_TRUE(erased.has_value());
-  EXPECT_TRUE(erased->message.contains(journal()));
-  EXPECT_EQ(fileBytes().size(), 4 * kRecordSize);
-  EXPECT_EQ(readBytes(journal()), copy);
+  EXPECT_TRUE(appendResult(*state, fakes.services).has_value());
+  EXPECT_FALSE(readAllRecords(*state, fakes.services).ok());
 }
 
 // Real processes killed by SIGKILL between any two steps of an erase: after the next locked
@@ -416,7 +443,9 @@ TEST_F(ResultsEdit, AReaderNeverSeesAnotherComputersEraseHalfDone) {
   int reads = 0;
   QElapsedTimer clock;
   clock.start();
-  while (clock.elapsed() < 1500) {
+  // At least ten whole reads, however slow this build reads (an instrumented one, a busy
+  // machine).
+  while (clock.elapsed() < 1500 || reads < 10) {
     auto records = readAllRecords(*state, fakes.services);
     ++reads;
     ASSERT_TRUE(records.ok()) << records.error().message.toStdString();
@@ -426,7 +455,7 @@ TEST_F(ResultsEdit, AReaderNeverSeesAnotherComputersEraseHalfDone) {
   }
   eraser.kill();
   eraser.waitForFinished();
-  EXPECT_GT(reads, 10);
+  EXPECT_GT(eraser.readAllStandardOutput().count("erased"), 0);  // the reads met erases
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "storage/statistics.h"
 #include "results_fixture.h"
 
+#include <limits>
+
 namespace tavelo::storage {
 namespace {
 
@@ -115,6 +117,53 @@ TEST_F(Statistics, AFailedAppendClaimsNoRecord) {
   EXPECT_EQ(state->newLevelBest, 0);
   EXPECT_EQ(state->bestTime(5, 1), 99999);
   EXPECT_TRUE(fileBytes().isEmpty());
+}
+
+// Criteria that cannot be meant (a factor of 1e20, target and factor of 2^31) still give
+// points within their type, and the sums over a student's drills never overflow.
+TEST_F(Statistics, PointsStayWithinTheirTypeForAnyCriteria) {
+  struct Case {
+    qint32 target;
+    float factor;
+  };
+  const Case cases[] = {{60, 1e20F},
+                        {2147483647, 2147483648.0F},
+                        {60, -1e20F},
+                        {60, std::numeric_limits<float>::infinity()},
+                        {60, std::numeric_limits<float>::quiet_NaN()}};
+  for (const Case& c : cases) {
+    state->criteriaTargetTime[1] = c.target;
+    state->criteriaPointFactor[1] = c.factor;
+    const int points = recordPoints(*state, 0, 1);
+    EXPECT_LE(points, kMaxDrillPoints) << c.factor;
+    EXPECT_GE(points, -kMaxDrillPoints) << c.factor;
+  }
+  state->criteriaTargetTime[1] = 2147483647;
+  state->criteriaPointFactor[1] = 2147483648.0F;
+  QByteArray bytes;
+  for (int i = 0; i < kLoadedCapacity; ++i) bytes += encodeRecord(record(kToday, 3, 1, 1));
+  writeFile(bytes);
+  compute();
+  EXPECT_EQ(state->totalPoints(3, 1), kMaxDrillPoints * kLoadedCapacity);
+  EXPECT_EQ(state->todayPoints(3, 1), kMaxDrillPoints * kLoadedCapacity);
+}
+
+// A negative drill time, a time of day outside the day and an impossible date make no
+// result for any rule: no best time, no points, no count; one warning names them.
+TEST_F(Statistics, DamagedRecordsCountForNothing) {
+  ResultRecord lateTime = record(kToday, 4, 1, 40);
+  lateTime.timeOfDay = 1.5;
+  ResultRecord noDate = record(std::numeric_limits<double>::quiet_NaN(), 4, 1, 20);
+  ResultRecord endless = record(std::numeric_limits<double>::infinity(), 4, 1, 20);
+  appendRecords({record(kToday, 4, 1, -5), lateTime, noDate, endless, record(kToday, 4, 1, 50)});
+  compute();
+  EXPECT_EQ(state->bestTime(4, 1), 50);
+  EXPECT_EQ(state->completedCount(4, 1), 1);
+  EXPECT_EQ(state->totalPoints(4, 1), recordPoints(*state, 50, 1));
+  EXPECT_EQ(state->loadedResults.size(), 1U);
+  EXPECT_TRUE(state->resultsWarning.contains(QStringLiteral("4 件あります（最初は 1 件目）")))
+      << state->resultsWarning.toStdString();
+  EXPECT_EQ(basePoints(*state, -5, 1), 0);
 }
 
 }  // namespace

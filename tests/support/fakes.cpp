@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QRawFont>
 #include <QRegularExpression>
+#include <QtEndian>
 
 namespace tavelo::testing {
 
@@ -86,6 +87,19 @@ QString runPoppler(const QString& program, const QStringList& arguments) {
   return QString::fromUtf8(process.readAllStandardOutput());
 }
 }  // namespace
+
+QByteArray silentWav(int seconds) {
+  const quint32 samples = 8000U * static_cast<quint32>(seconds);
+  const auto le32 = [](quint32 v) {
+    QByteArray b(4, '\0');
+    qToLittleEndian(v, b.data());
+    return b;
+  };
+  QByteArray wav = "RIFF" + le32(36 + samples) + "WAVEfmt " + le32(16);
+  wav += QByteArray("\x01\x00\x01\x00", 4) + le32(8000) + le32(8000) +
+         QByteArray("\x01\x00\x08\x00", 4);
+  return wav + "data" + le32(samples) + QByteArray(static_cast<qsizetype>(samples), '\x80');
+}
 
 int pdfPageCount(const QString& pdf) {
   const auto info = runPoppler(QStringLiteral("pdfinfo"), {pdf});

@@ -150,6 +150,9 @@ class FakePrinter final : public platform::PagedPrinter {
 };
 
 // The number of pages of a PDF file (poppler's pdfinfo); -1 when it cannot be read.
+// A WAV file of `seconds` of silence: 8 kHz, mono, 8 bits.
+QByteArray silentWav(int seconds);
+
 int pdfPageCount(const QString& pdf);
 // The text of a PDF file (poppler's pdftotext), compatibility-normalised.
 QString pdfText(const QString& pdf);
