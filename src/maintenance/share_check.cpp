@@ -207,12 +207,12 @@ class ShareTest {
   [[nodiscard]] TestRecord mine(quint32 kind, quint32 number) const {
     return {tag_, kind, number, now(), computer_};
   }
-  Result<std::unique_ptr<LockedResultsFile>> lock(const QString& path) const {
+  [[nodiscard]] Result<std::unique_ptr<LockedResultsFile>> lock(const QString& path) const {
     return LockedResultsFile::open(path, services_,
                                    QStringLiteral("共有テストのファイルを使えません。"));
   }
-  Status append(const TestRecord& record) const;
-  Status appendRecord();
+  [[nodiscard]] Status append(const TestRecord& record) const;
+  [[nodiscard]] Status appendRecord();
   Result<Records> readRecords(const LockedResultsFile& file);
   Result<Records> readRecords();
   Result<Records> readRecordsWhole();
@@ -392,11 +392,12 @@ Status ShareTest::takeTurn() {
     }
   }
   const Counter next{counter.value + 1, tag_, run_, step_};
-  // Written in place, the file's length kept: a counter file never shrinks, so no computer
-  // whose client still shows a longer file reads past its end.
-  const Status written = *length >= kRecordSize
-                             ? (*file)->rewrite({0, encodeCounter(next), *length})
-                             : (*file)->append(encodeCounter(next));
+  // Written in place. A counter of this run keeps the file's length, and a rewrite of the
+  // first record never reads past it, so a computer whose client still shows a longer file
+  // reads nothing beyond the server's end; another run's file is cut to one record.
+  const qint64 newLength = counter.run == run_ ? *length : kRecordSize;
+  Status written = *length >= kRecordSize ? (*file)->rewrite({0, encodeCounter(next), newLength})
+                                          : (*file)->append(encodeCounter(next));
   if (written) return written;
   lastWritten_[index] = next.value;
   ++updates_;
