@@ -12,16 +12,20 @@ namespace tavelo::maintenance {
 // The share test for the school's technician: run at the same time on two or more classroom
 // computers, each works for a while on scratch files beside the results file (never the
 // results file itself) through the program's own locking, append and rewrite code:
-//   "共有テスト.dat"         each computer appends tagged records, as drills are appended;
-//   "共有テストカウンタ.dat"  each computer reads a counter, adds one and writes it back
-//                            under the lock, as the records editor changes a record.
-// Then it reads everything back from a fresh open and reports whether every record of this
-// computer arrived once, whether any counter update was lost, and whether it saw other
-// computers' records (two computers that each see only their own do not share one file, as
-// with sync folders). The last computer to finish removes the scratch files.
+//   "共有テスト.dat"                each computer appends tagged records, as drills are
+//                                  appended;
+//   "共有テストカウンタ1.dat" ...   the computers take turns reading a counter, adding one
+//                                  and writing it back under the lock, as the records editor
+//                                  changes a record, each read right after another
+//                                  computer's change (share_check.cpp says how).
+// Then it reads everything back and reports whether every record of this computer arrived
+// once, whether any counter update was lost, whether a read under the lock returned old or
+// torn contents, and whether it saw other computers' records (two computers that each see
+// only their own do not share one file, as with sync folders). The last computer to finish
+// removes the scratch files, also after a run cut short.
 struct ShareTestOutcome {
   bool recordsSafe = false;  // every record of this computer arrived exactly once
-  bool counterSafe = false;  // no counter update was lost
+  bool counterSafe = false;  // no counter update was lost, every read under the lock was true
   bool shared = false;       // records of another computer were seen
   [[nodiscard]] bool safe() const { return recordsSafe && counterSafe && shared; }
 };

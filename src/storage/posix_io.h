@@ -78,19 +78,27 @@ inline bool writeAppending(int fd, const char* data, qint64 size) {
   return true;
 }
 
-// Reads exactly size bytes from offset. False on an error (errno says which) or when the
-// file ends first (errno is then 0: the file is shorter than expected).
-inline bool readAt(int fd, char* data, qint64 size, qint64 offset) {
+// Reads up to size bytes from offset, stopping where the file ends. Returns how many bytes
+// were read, or -1 on an error (errno says which).
+inline qint64 readUpTo(int fd, char* data, qint64 size, qint64 offset) {
   qint64 done = 0;
   while (done < size) {
     const ssize_t n = ::pread(fd, data + done, static_cast<size_t>(size - done),
                               static_cast<off_t>(offset + done));
     if (n < 0 && errno == EINTR) continue;
-    if (n == 0) errno = 0;
-    if (n <= 0) return false;
+    if (n < 0) return -1;
+    if (n == 0) break;
     done += n;
   }
-  return true;
+  return done;
+}
+
+// Reads exactly size bytes from offset. False on an error (errno says which) or when the
+// file ends first (errno is then 0: the file is shorter than expected).
+inline bool readAt(int fd, char* data, qint64 size, qint64 offset) {
+  const qint64 done = readUpTo(fd, data, size, offset);
+  if (done >= 0 && done < size) errno = 0;
+  return done == size;
 }
 
 }  // namespace tavelo::storage

@@ -212,11 +212,17 @@ Result<qint64> LockedResultsFile::size() const {
 }
 
 Result<QByteArray> LockedResultsFile::read(qint64 offset, qint64 count) const {
+  auto bytes = readUpTo(offset, count);
+  if (bytes && bytes->size() < count) return failed(QStringLiteral("ファイルが短すぎます"));
+  return bytes;
+}
+
+Result<QByteArray> LockedResultsFile::readUpTo(qint64 offset, qint64 count) const {
   QByteArray bytes(count, '\0');
   dropCachedPages(fd_);
-  if (!readAt(fd_, bytes.data(), count, offset)) {
-    return failed(errno != 0 ? systemError(errno) : QStringLiteral("ファイルが短すぎます"));
-  }
+  const qint64 done = storage::readUpTo(fd_, bytes.data(), count, offset);
+  if (done < 0) return failed(systemError(errno));
+  bytes.truncate(done);
   return bytes;
 }
 

@@ -72,6 +72,9 @@ class LockedResultsFile {
   [[nodiscard]] Result<qint64> size() const;
   // count bytes from offset; an Error when the file is shorter.
   [[nodiscard]] Result<QByteArray> read(qint64 offset, qint64 count) const;
+  // Up to count bytes from offset, fewer where the file ends: a share's client may report a
+  // length that the bytes it returns do not fill.
+  [[nodiscard]] Result<QByteArray> readUpTo(qint64 offset, qint64 count) const;
   // Appends whole records at the file's end in one write and syncs; nothing before the end
   // changes. A partial record left at the end by a crash is written over.
   [[nodiscard]] Status append(const QByteArray& records) const;

@@ -264,7 +264,9 @@ TEST_F(NetworkShare, AReaderOnBNeverSeesARecordTwiceOrTorn) {
 }
 
 // The technician's share test, run as the real program on "two computers" at once: the
-// coherent configuration passes, the caching one fails on the counter.
+// coherent configuration passes, the caching one fails on the records editor's changes
+// (its computers take turns so that each read follows the other's change: every run of the
+// caching volume loses updates, not only an unlucky one), and neither stops midway.
 TEST_F(NetworkShare, TheShareTestTellsTheConfigurationsApart) {
   for (const QString& kind : {u"coherent"_s, u"caching"_s}) {
     SCOPED_TRACE(kind.toStdString());
@@ -300,6 +302,7 @@ TEST_F(NetworkShare, TheShareTestTellsTheConfigurationsApart) {
       const QString& report = reports[i];
       EXPECT_TRUE(report.contains(u"すべて 1 回ずつ届きました"_s)) << report.toStdString();
       EXPECT_TRUE(report.contains(u"ほかのコンピュータ: 1 台"_s)) << report.toStdString();
+      EXPECT_FALSE(report.contains(u"最後まで行えませんでした"_s)) << report.toStdString();
       if (kind == u"coherent"_s) {
         EXPECT_EQ(statuses[i], 0) << report.toStdString();
         EXPECT_TRUE(report.contains(u"判定: 安全です"_s)) << report.toStdString();
