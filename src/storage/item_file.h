@@ -5,6 +5,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+#include <QVarLengthArray>
 
 #include <optional>
 
@@ -28,6 +30,13 @@ class ItemFile {
     QStringList items;
   };
   std::optional<Line> nextLine();
+  // The same as views into the file's text, valid while the ItemFile lives; false at the
+  // end. Readers of long files (the roster) copy only what they keep.
+  struct LineView {
+    int number = 0;
+    QVarLengthArray<QStringView, 8> items;
+  };
+  bool nextLine(LineView& line);
   [[nodiscard]] int line() const { return reader_.line(); }
   [[nodiscard]] const QString& path() const { return path_; }
 

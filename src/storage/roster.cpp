@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 namespace tavelo::storage {
 
@@ -14,13 +15,22 @@ namespace {
 constexpr int kRosterItems = 8;
 constexpr int kNameLength = 20;
 
-QString fixedWidth(const QString& text) {
-  return text.left(kNameLength).leftJustified(kNameLength, u' ');
+// A text item of the roster as the tables keep it: its first 20 characters, blank-padded.
+QString fixedWidth(QStringView text) {
+  static const QString blanks(kNameLength, u' ');
+  if (text.isEmpty()) return blanks;  // shared, as most of these items are empty
+  QString field = text.left(kNameLength).toString();
+  field.resize(kNameLength, u' ');
+  return field;
 }
 
 // A whole-number item of the roster, by the leading-number rule, kept within 16 bits.
-qint16 toInt16(const QString& item) {
+qint16 toInt16(QStringView item) {
   return static_cast<qint16>(std::clamp(itemToInt(item), -32768, 32767));
+}
+
+bool blank(QStringView item) {
+  return std::all_of(item.begin(), item.end(), [](QChar c) { return c == u' ' || c == u'\t'; });
 }
 
 }  // namespace
@@ -38,15 +48,15 @@ Result<RosterFile> readRosterFile(const QString& path) {
   auto file = ItemFile::open(path);
   if (!file) return file.error();
   RosterFile roster;
-  while (!file->atEnd()) {
-    const auto line = file->nextLine();
-    if (!line) break;
-    const QStringList& items = line->items;
+  // The line on which each number was first given, for the duplicates.
+  std::vector<int> firstLine(kStudentSlots, 0);
+  ItemFile::LineView line;
+  while (file->nextLine(line)) {
+    const auto& items = line.items;
     const auto leaveOut = [&](const QString& problem) {
-      roster.findings.push_back({path, line->number, problem});
+      roster.findings.push_back({path, line.number, problem});
     };
-    if (std::all_of(items.begin(), items.end(),
-                    [](const QString& item) { return trimBlanks(item).isEmpty(); })) {
+    if (std::all_of(items.begin(), items.end(), blank)) {
       continue;  // a blank line
     }
     if (items.size() < kRosterItems) {
@@ -64,21 +74,37 @@ Result<RosterFile> readRosterFile(const QString& path) {
                    .arg(items.size()));
       continue;
     }
-    const int number = itemToInt(items.at(0));
-    if (!validStudent(number)) {
-      leaveOut(QStringLiteral("番号「%1」は 0〜%2 の範囲にありません")
-                   .arg(trimBlanks(items.at(0)), QString::number(kMaxStudent)));
+    // The number is the key of every result: anything but a whole number in range, given
+    // once, would put one pupil's drills under another's name.
+    const auto numberText = [&] { return trimBlanks(items[0].toString()); };
+    const std::optional<int> number = wholeNumber(items[0]);
+    if (!number) {
+      leaveOut(numberText().isEmpty()
+                   ? QStringLiteral("番号がありません")
+                   : QStringLiteral("番号「%1」は整数ではありません").arg(numberText()));
       continue;
     }
+    if (!validStudent(*number)) {
+      leaveOut(QStringLiteral("番号「%1」は 0〜%2 の範囲にありません")
+                   .arg(numberText(), QString::number(kMaxStudent)));
+      continue;
+    }
+    int& first = firstLine[static_cast<std::size_t>(*number)];
+    if (first != 0) {
+      leaveOut(QStringLiteral("番号「%1」は %2 行目と同じです（番号は一人に一つです）")
+                   .arg(numberText(), QString::number(first)));
+      continue;
+    }
+    first = line.number;
     RosterEntry entry;
-    entry.number = static_cast<qint16>(number);
-    entry.baseYear = toInt16(items.at(1));
-    entry.item3 = toInt16(items.at(2));
-    entry.item4 = toInt16(items.at(3));
-    entry.name = fixedWidth(items.at(4));
-    entry.status = toInt16(items.at(5));
-    entry.item7 = fixedWidth(items.at(6));
-    entry.item8 = fixedWidth(items.at(7));
+    entry.number = static_cast<qint16>(*number);
+    entry.baseYear = toInt16(items[1]);
+    entry.item3 = toInt16(items[2]);
+    entry.item4 = toInt16(items[3]);
+    entry.name = fixedWidth(items[4]);
+    entry.status = toInt16(items[5]);
+    entry.item7 = fixedWidth(items[6]);
+    entry.item8 = fixedWidth(items[7]);
     roster.entries.push_back(std::move(entry));
   }
   return roster;
@@ -92,6 +118,7 @@ Result<std::vector<RosterFinding>> loadRoster(SharedState& state, QDate today) {
   const int schoolYear = schoolYearOf(today, state.schoolYearStartMonth.toInt());
   roster->schoolYear = schoolYear;
   const bool status2Listed = state.rosterStatus2Listed.toInt() == 1;
+  roster->roster.reserve(file->entries.size());
   for (RosterEntry& entry : file->entries) {
     if (entry.status == 2 && status2Listed) entry.status = 0;
     roster->rosterNames[entry.number] = entry.name;
@@ -125,9 +152,13 @@ int gradeNumber(const SharedState& state, int studentNumber) {
 }
 
 QString gradeLabel(int grade) {
-  static const std::array<const char*, 11> labels{"幼３", "小１", "小２", "小３", "小４", "小５",
-                                                  "小６", "中１", "中２", "中３", "高１"};
-  return grade >= 0 && grade <= 10 ? QString::fromUtf8(labels[grade]) : QString();
+  // Made once: the roster asks for a label on every line.
+  static const std::array<QString, 11> labels{
+      QStringLiteral("幼３"), QStringLiteral("小１"), QStringLiteral("小２"),
+      QStringLiteral("小３"), QStringLiteral("小４"), QStringLiteral("小５"),
+      QStringLiteral("小６"), QStringLiteral("中１"), QStringLiteral("中２"),
+      QStringLiteral("中３"), QStringLiteral("高１")};
+  return grade >= 0 && grade <= 10 ? labels[static_cast<std::size_t>(grade)] : QString();
 }
 
 QString gradeShortCode(int grade) {
@@ -148,14 +179,25 @@ const QStringList& gradeFilterTexts() {
   return filters;
 }
 
-bool gradeMatches(const QString& filter, int grade) {
-  if (filter == QStringLiteral("全学年") || filter == QStringLiteral("家族")) return true;
-  if (filter == QStringLiteral("小学生全体")) return grade >= 1 && grade <= 6;
-  if (filter == QStringLiteral("中学生全体")) return grade >= 7 && grade <= 9;
-  for (int d = 1; d <= 9; ++d) {
-    if (filter == gradeLabel(d)) return grade == d;
+GradeFilter::GradeFilter(const QString& filter) {
+  if (filter == QStringLiteral("全学年") || filter == QStringLiteral("家族")) {
+    lowest_ = std::numeric_limits<int>::min();
+    highest_ = std::numeric_limits<int>::max();
+  } else if (filter == QStringLiteral("小学生全体")) {
+    lowest_ = 1;
+    highest_ = 6;
+  } else if (filter == QStringLiteral("中学生全体")) {
+    lowest_ = 7;
+    highest_ = 9;
+  } else {
+    for (int d = 1; d <= 9; ++d) {
+      if (filter == gradeLabel(d)) lowest_ = highest_ = d;
+    }
   }
-  return false;
+}
+
+bool gradeMatches(const QString& filter, int grade) {
+  return GradeFilter(filter).matches(grade);
 }
 
 QString numberMark(int n) {

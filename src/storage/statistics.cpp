@@ -17,7 +17,14 @@ constexpr int kCompletedBelow = 6000;  // drills of 6000 s or more are not count
 }  // namespace
 
 int timeKey(int drillTime) {
-  return QString::number(drillTime).left(3).toInt();
+  // The first three characters of the time written out: a minus sign takes one of them.
+  if (drillTime >= 0) {
+    while (drillTime >= 1000) drillTime /= 10;
+    return drillTime;
+  }
+  qint64 digits = -static_cast<qint64>(drillTime);
+  while (digits >= 100) digits /= 10;
+  return -static_cast<int>(digits);
 }
 
 int basePoints(const SharedState& state, int drillTime, int level) {

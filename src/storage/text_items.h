@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <optional>
 
@@ -21,6 +22,9 @@ class TextItemReader {
   // The next item, or nothing at the physical end of the text. An empty line is an empty
   // item, so fixed-count readers can take items that are left empty one per line.
   std::optional<QString> next();
+  // The same item as a view into the text, valid while the reader lives: readers of large
+  // files copy only the items they keep.
+  std::optional<QStringView> nextView();
   // 1-based line on which the last item returned began.
   [[nodiscard]] int line() const { return itemLine_; }
   // True when the last item returned was ended by a line end or by the end of the text,
@@ -53,8 +57,11 @@ class TextItemReader {
 
 // The leading-number rule: blanks skipped, optional sign, digits, optional decimal point
 // and digits; the number ends at the first character that cannot continue it; 0 when none.
-[[nodiscard]] double leadingNumber(const QString& text);
+[[nodiscard]] double leadingNumber(QStringView text);
 // A whole-number item: the leading number rounded to the nearest integer, clamped to int.
-[[nodiscard]] int itemToInt(const QString& text);
+[[nodiscard]] int itemToInt(QStringView text);
+// An item that is a whole number and nothing else (blanks around it allowed, an optional
+// sign), kept within int; nothing for "", "abc", "1.5", "1e3" or "12x".
+[[nodiscard]] std::optional<int> wholeNumber(QStringView text);
 
 }  // namespace tavelo::storage

@@ -1,4 +1,5 @@
 #include "hub/results_graph.h"
+#include "core/widgets/lines_view.h"
 #include "demo_fixture.h"
 #include "hub/graph_panel.h"
 #include "hub/seisekitime1.h"
@@ -254,13 +255,13 @@ TEST_F(GraphPanelTest, ChosenStudentsAreDrawnInTurn) {
   open();
   graphAfterPersonalTimes();
   hub->graphPanel().Command25_Click();
-  auto* students = hub->findChild<QListWidget*>(u"List2"_s);
+  auto* students = hub->findChild<LinesView*>(u"List2"_s);
   EXPECT_TRUE(students->isVisible());
   ASSERT_GT(students->count(), 1);
-  const QString line = students->item(1)->text();
+  const QString line = students->line(1);
   EXPECT_TRUE(line.contains(u" /  "_s));
   const int number = line.mid(line.lastIndexOf(u'/') + 1).toInt();
-  students->item(1)->setSelected(true);
+  students->setRowSelected(1, true);
   hub->graphPanel().List2_Click();
   EXPECT_EQ(hub->graphPanel().graphStudent, number);
 }

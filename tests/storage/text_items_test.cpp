@@ -88,6 +88,23 @@ TEST(TextItems, LeadingNumberRule) {
   }
   EXPECT_EQ(itemToInt(QStringLiteral("99999999999")), 2147483647);
   EXPECT_EQ(itemToInt(QStringLiteral("2.5")), 2);
+  EXPECT_DOUBLE_EQ(leadingNumber(QStringLiteral("1234567890123456789")), 1234567890123456789.0);
+  EXPECT_DOUBLE_EQ(leadingNumber(QStringLiteral("-0012")), -12);
+}
+
+// A student number must be a whole number and nothing else.
+TEST(TextItems, WholeNumbers) {
+  struct Case {
+    const char* text;
+    std::optional<int> value;
+  };
+  const Case cases[] = {
+      {"12", 12},  {" 7 ", 7}, {"+3", 3},   {"-4", -4},  {"007", 7},  {"99999999999", 2147483647},
+      {"", {}},    {"-", {}},  {"abc", {}}, {"1.5", {}}, {"1e3", {}}, {"12x", {}},
+      {"1 2", {}}, {"５", {}}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(wholeNumber(QString::fromUtf8(c.text)), c.value) << c.text;
+  }
 }
 
 }  // namespace

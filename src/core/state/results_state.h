@@ -2,6 +2,9 @@
 
 #include "core/state/tables.h"
 
+#include <QByteArray>
+#include <QString>
+
 #include <vector>
 
 namespace tavelo {
@@ -20,6 +23,9 @@ inline constexpr int kLoadedCapacity = 20000;
 // The loaded results list (newest records, at most kLoadedCapacity) and the best times.
 struct ResultsState {
   std::vector<LoadedResult> loadedResults;
+  // What the last load read: the file's record count and the bytes of its newest records.
+  qint64 loadedRecordCount = -1;
+  QByteArray loadedBytes;
   StudentLevelTable<qint32> bestTime{kTimedOut};
   LevelTable<qint32> levelBestTime{};
   // Set when the last load left out records that the tables cannot hold; the screen that
