@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 #include <sys/resource.h>
 #include <algorithm>
@@ -16,6 +17,13 @@ struct Timing {
   double median = 0;
   double worst = 0;
 };
+
+// The runs of each figure: the given number, or TAVELO_BENCH_RUNS (a run under callgrind
+// counts instructions of a few runs).
+inline int runs(int usual) {
+  const int asked = qEnvironmentVariableIntValue("TAVELO_BENCH_RUNS");
+  return asked > 0 ? asked : usual;
+}
 
 inline Timing time(int runs, const std::function<void()>& fn) {
   std::vector<double> ms;

@@ -84,7 +84,7 @@ int main(int argc, char* argv[]) {
   hub->Command17_Click();
   hub::GraphPanel& graph = hub->graphPanel();
 
-  constexpr int kRuns = 20;
+  const int kRuns = bench::runs(20);
   const auto pass = bench::time(kRuns, [&] {
     qint64 sum = 0;
     for (const LoadedResult& r : state->loadedResults) sum += r.drillTime;

@@ -67,7 +67,7 @@ int main(int argc, char* argv[]) {
   state->seasonColour = QColor(192, 255, 192);
   bench::Navigation navigator;
 
-  constexpr int kRuns = 30;
+  const int kRuns = bench::runs(30);
   const auto raw = bench::time(
       kRuns, [&] { (void)bench::readRaw(resultsPath), (void)bench::readRaw(rosterPath); });
 

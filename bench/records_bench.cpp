@@ -45,7 +45,7 @@ int main(int argc, char* argv[]) {
   }
   bench::Navigation navigator;
 
-  constexpr int kRuns = 20;
+  const int kRuns = bench::runs(20);
   const auto raw = bench::time(kRuns, [&] { (void)bench::readRaw(resultsPath); });
 
   const auto open = bench::time(kRuns, [&] {

@@ -73,6 +73,24 @@ class Rebuild {
   int& running_;
 };
 
+// A progress bar paints itself, and so the window, at once on every step it takes. While a
+// rebuild runs, its bars take their steps quietly; the window shows where they stand when it
+// next lets events run.
+class QuietBars {
+ public:
+  explicit QuietBars(std::initializer_list<QWidget*> bars) : bars_(bars) {
+    for (QWidget* bar : bars_) bar->setUpdatesEnabled(false);
+  }
+  ~QuietBars() {
+    for (QWidget* bar : bars_) bar->setUpdatesEnabled(true);
+  }
+  QuietBars(const QuietBars&) = delete;
+  QuietBars& operator=(const QuietBars&) = delete;
+
+ private:
+  std::vector<QWidget*> bars_;
+};
+
 }  // namespace
 
 seisekitime1::seisekitime1(SharedState& state, platform::Services& services, Navigator& navigator,
@@ -464,6 +482,7 @@ void seisekitime1::showDrills(const hub::ListChoice& choice) {
     services_.dialogs.warning(this, state_.programTitle, newest.error().message);
     return;
   }
+  const QuietBars quiet{progressBar2_};
   progressBar2_->reset();
   progressBar2_->setMaximum(static_cast<int>(
       std::min<qint64>((newest->recordCount + 1) * 11 / 10, std::numeric_limits<int>::max())));
@@ -487,6 +506,7 @@ void seisekitime1::showLists() {
 }
 
 void seisekitime1::rankEachLevel(bool movesActivationBar) {
+  const QuietBars quiet{progressBar1_, progressBar2_};
   if (movesActivationBar) progressBar1_->reset();
   progressBar2_->reset();
   progressBar2_->setMaximum(levelCount_);

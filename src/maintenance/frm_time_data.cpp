@@ -284,8 +284,9 @@ void FrmTimeData::GridToText転送() {
   if (levelRows_ == 0) {
     return;
   }
+  // No window events run in between: this runs on every key before the key's character
+  // goes in, and a key typed meanwhile would be taken first, out of order.
   editor_->setText(cellText(row_, column_));
-  services_.events.processPending();
   editor_->setCursorPosition(kCaretPosition);
 }
 

@@ -5,6 +5,7 @@
 #include "storage/text_items.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace tavelo::roster_menu {
@@ -33,8 +34,49 @@ Sums sumsOf(const SharedState& state, int student) {
   return sums;
 }
 
+// How a figure is written: a sum that is not 0 right-aligned (pad blanks, the last `width`
+// characters) and followed by its unit; a sum of 0 as the given blanks, so that the columns
+// of the list stay aligned even for a number too long for its field.
+struct Figure {
+  int pad;
+  int width;
+  QStringView unit;
+  QStringView none;
+};
+constexpr Figure kTodayDrills{2, 3, u"回", u"     "};
+constexpr Figure kTodayPoints{3, 4, u"", u"  　"};
+constexpr Figure kDrillsSoFar{6, 5, u"回", u"     　"};
+constexpr Figure kPointsSoFar{6, 7, u"", u"       "};
+
+void appendFigure(QString& out, qint64 sum, const Figure& figure) {
+  if (sum == 0) {
+    out += figure.none;
+    return;
+  }
+  // The number's digits, written without a string of their own: the list writes thousands.
+  std::array<char16_t, 24> digits{};
+  std::size_t first = digits.size();
+  const bool negative = sum < 0;
+  quint64 left = negative ? 0 - static_cast<quint64>(sum) : static_cast<quint64>(sum);
+  do {
+    digits[--first] = static_cast<char16_t>(u'0' + left % 10);
+    left /= 10;
+  } while (left != 0);
+  if (negative) digits[--first] = u'-';
+  storage::appendRightField(out, QStringView(digits.data() + first, digits.data() + digits.size()),
+                            figure.pad, figure.width);
+  out += figure.unit;
+}
+
+QString figureText(qint64 sum, const Figure& figure) {
+  QString text;
+  appendFigure(text, sum, figure);
+  return text;
+}
+
 struct Row {
   QString key;
+  QString folded;  // the key case-folded: the list sorts as text, ignoring case
   int grade = 0;
 };
 
@@ -43,19 +85,10 @@ struct Row {
 StudentFigures studentFigures(const SharedState& state, int student) {
   const Sums sums = sumsOf(state, student);
   StudentFigures figures;
-  // Each figure keeps the last characters of blanks and the number: the columns of the
-  // list stay aligned even for a number too long for its field.
-  const auto field = [](qint64 sum, int pad, int width) {
-    return storage::rightField(QString::number(sum), pad, width);
-  };
-  figures.todayDrills =
-      sums.todayDrills != 0 ? field(sums.todayDrills, 2, 3) + u'回' : QStringLiteral("     ");
-  figures.todayPoints =
-      sums.todayPoints != 0 ? field(sums.todayPoints, 3, 4) : QStringLiteral("  　");
-  figures.drillsSoFar =
-      sums.drillsSoFar != 0 ? field(sums.drillsSoFar, 6, 5) + u'回' : QStringLiteral("     　");
-  figures.pointsSoFar =
-      sums.pointsSoFar != 0 ? field(sums.pointsSoFar, 6, 7) : QStringLiteral("       ");
+  figures.todayDrills = figureText(sums.todayDrills, kTodayDrills);
+  figures.todayPoints = figureText(sums.todayPoints, kTodayPoints);
+  figures.drillsSoFar = figureText(sums.drillsSoFar, kDrillsSoFar);
+  figures.pointsSoFar = figureText(sums.pointsSoFar, kPointsSoFar);
   return figures;
 }
 
@@ -72,36 +105,46 @@ QString buildKey(const SharedState& state, const RosterEntry& entry, int display
   const int width = nameColumnWidth(displayMode, grade);
   // A name longer than its column is cut: the line must keep the code and the name first,
   // the figures after them and the number at the end.
-  const int nameRoom = std::max<int>(0, width - static_cast<int>(code.size()) - 1);
-  const QString name = storage::trimBlanks(entry.name).left(nameRoom);
+  const qsizetype nameRoom = std::max<qsizetype>(0, width - code.size() - 1);
+  const QStringView name = storage::trimmedBlanks(entry.name).left(nameRoom);
   const qsizetype filler = std::max<qsizetype>(0, width - (code.size() + 1 + name.size()));
 
-  const StudentFigures f = studentFigures(state, entry.number);
-  QString x;
-  QString y;
+  QString key;
+  key.reserve(4 + width + 24);
+  // The base year always takes four characters, so that the list sorts by it.
+  const int year = std::clamp<int>(entry.baseYear, 0, 9999);
+  for (int unit = 1000; unit >= 1; unit /= 10) key += QChar(u'0' + (year / unit) % 10);
+  key += code;
+  key += u' ';
+  key += name;
+  for (qsizetype i = 0; i < filler; ++i) key += kWideBlank;
+
+  const Sums sums = sumsOf(state, entry.number);
   switch (displayMode) {
     case kDrillsTodayAndSoFar:
-      x = f.todayDrills;
-      y = f.drillsSoFar;
+      appendFigure(key, sums.todayDrills, kTodayDrills);
+      key += u'/';
+      appendFigure(key, sums.drillsSoFar, kDrillsSoFar);
       break;
     case kTodayPointsAndDrills:
-      x = f.todayPoints;
-      y = f.todayDrills;
+      appendFigure(key, sums.todayPoints, kTodayPoints);
+      key += u'/';
+      appendFigure(key, sums.todayDrills, kTodayDrills);
       break;
     case kSoFarPointsAndDrills:
-      x = f.pointsSoFar;
-      y = f.drillsSoFar;
+      appendFigure(key, sums.pointsSoFar, kPointsSoFar);
+      key += u'/';
+      appendFigure(key, sums.drillsSoFar, kDrillsSoFar);
       break;
     default:  // kPointsTodayAndSoFar
-      x = f.todayPoints;
-      y = f.pointsSoFar;
+      appendFigure(key, sums.todayPoints, kTodayPoints);
+      key += u'/';
+      appendFigure(key, sums.pointsSoFar, kPointsSoFar);
       break;
   }
-  // The base year always takes four characters, so that the list sorts by it.
-  const QString year =
-      QStringLiteral("%1").arg(std::clamp<int>(entry.baseYear, 0, 9999), 4, 10, QLatin1Char('0'));
-  return year + code + u' ' + name + QString(filler, kWideBlank) + x + u'/' + y + u'*' +
-         QString::number(entry.number);
+  key += u'*';
+  key += QString::number(entry.number);
+  return key;
 }
 
 QString lineOfKey(const QString& key) {
@@ -128,12 +171,14 @@ RosterListing buildRosterListing(const SharedState& state, int displayMode,
   std::vector<Row> rows;
   rows.reserve(state.roster.size());
   for (const RosterEntry& entry : state.roster) {
-    rows.push_back({buildKey(state, entry, displayMode), state.schoolYear - entry.baseYear - 6});
+    QString key = buildKey(state, entry, displayMode);
+    QString folded = key.toCaseFolded();  // the same string when nothing folds
+    rows.push_back({std::move(key), std::move(folded), state.schoolYear - entry.baseYear - 6});
   }
-  // The hidden key list sorts as text, ignoring case.
-  std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
-    return QString::compare(a.key, b.key, Qt::CaseInsensitive) < 0;
-  });
+  // The hidden key list sorts as text, ignoring case: the case-folded keys compared as they
+  // stand give that order (checked against the case-insensitive comparison in the tests).
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const Row& a, const Row& b) { return a.folded < b.folded; });
 
   RosterListing listing;
   listing.lines.reserve(static_cast<qsizetype>(rows.size()) + 1);
@@ -143,9 +188,10 @@ RosterListing buildRosterListing(const SharedState& state, int displayMode,
   for (const Row& row : rows) {
     listing.keys.append(row.key);
   }
+  const storage::GradeFilter filter(gradeFilter);
   // Walked backwards: the youngest come first.
   for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
-    if (storage::gradeMatches(gradeFilter, it->grade)) {
+    if (filter.matches(it->grade)) {
       listing.lines.append(lineOfKey(it->key));
       listing.entries.append(entryOfKey(it->key));
     }

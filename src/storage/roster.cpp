@@ -162,12 +162,14 @@ QString gradeLabel(int grade) {
 }
 
 QString gradeShortCode(int grade) {
-  if (grade < -2) return QStringLiteral("幼-");
-  if (grade <= 0) return QStringLiteral("幼%1").arg(grade + 3);
-  if (grade <= 6) return QStringLiteral("小%1").arg(grade);
-  if (grade <= 9) return QStringLiteral("中%1").arg(grade - 6);
-  if (grade <= 12) return QStringLiteral("高%1").arg(grade - 9);
-  return QStringLiteral("大+");
+  // Made once: the name list asks for a code on every line. Grades -3 .. 13 and beyond.
+  static const std::array<QString, 17> codes{
+      QStringLiteral("幼-"), QStringLiteral("幼1"), QStringLiteral("幼2"), QStringLiteral("幼3"),
+      QStringLiteral("小1"), QStringLiteral("小2"), QStringLiteral("小3"), QStringLiteral("小4"),
+      QStringLiteral("小5"), QStringLiteral("小6"), QStringLiteral("中1"), QStringLiteral("中2"),
+      QStringLiteral("中3"), QStringLiteral("高1"), QStringLiteral("高2"), QStringLiteral("高3"),
+      QStringLiteral("大+")};
+  return codes[static_cast<std::size_t>(std::clamp(grade, -3, 13) + 3)];
 }
 
 const QStringList& gradeFilterTexts() {

@@ -120,13 +120,23 @@ QString formatLine(const QStringList& items) {
 }
 
 QString rightField(const QString& text, int pad, int width) {
-  const auto blanks = std::clamp<qsizetype>(width - text.size(), 0, pad);
-  QString field(blanks, u' ');
-  field += QStringView(text).right(width - blanks);
+  QString field;
+  appendRightField(field, text, pad, width);
   return field;
 }
 
+void appendRightField(QString& out, QStringView text, int pad, int width) {
+  const auto blanks = std::clamp<qsizetype>(width - text.size(), 0, pad);
+  for (qsizetype i = 0; i < blanks; ++i) out += u' ';
+  out += text.right(width - blanks);
+}
+
 QString trimBlanks(const QString& text) {
+  const QStringView trimmed = trimmedBlanks(text);
+  return trimmed.size() == text.size() ? text : trimmed.toString();
+}
+
+QStringView trimmedBlanks(QStringView text) {
   qsizetype first = 0;
   qsizetype last = text.size();
   while (first < last && text.at(first) == u' ') ++first;

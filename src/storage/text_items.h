@@ -50,10 +50,13 @@ class TextItemReader {
 // `width` characters. A number too long for its field loses its leading digits, so that
 // every line keeps its columns.
 [[nodiscard]] QString rightField(const QString& text, int pad, int width);
+// The same field appended to out.
+void appendRightField(QString& out, QStringView text, int pad, int width);
 
 // Half-width blanks removed from both ends (roster names are blank-padded fields; full-width
 // blanks belong to the name).
 [[nodiscard]] QString trimBlanks(const QString& text);
+[[nodiscard]] QStringView trimmedBlanks(QStringView text);
 
 // The leading-number rule: blanks skipped, optional sign, digits, optional decimal point
 // and digits; the number ends at the first character that cannot continue it; 0 when none.

@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 namespace tavelo {
 namespace {
@@ -218,6 +219,41 @@ TEST_F(LevelHub, EveryListKindFromTheOptionButtons) {
   ASSERT_EQ(students->count(), 43);
   EXPECT_EQ(students->line(0), u"小１ /  青木　さくら/1"_s);
   EXPECT_EQ(openLevels(), (std::vector<int>{1, 2, 3, 4, 5}));
+}
+
+// A rebuild lets window events run between the levels: a click on another kind of list or
+// on the filter then must not start a second rebuild inside the first.
+TEST_F(LevelHub, ClicksOnTheListButtonsWaitWhileAListIsRebuilt) {
+  appendDrills({{0, 1, 1, 10}, {0, 1, 1, 12}, {3, 1, 2, 20}, {0, 2, 1, 5}});
+  loadRoster();
+  open();
+  auto* list1 = find<LinesView>(u"List5_1"_s);
+  auto* combo1 = find<QComboBox>(u"Combo1"_s);
+  // The clicks arrive once level 1's ranking has its lines, while the others are built.
+  QTimer clicks;
+  clicks.setSingleShot(true);
+  QObject::connect(&clicks, &QTimer::timeout, [&] {
+    EXPECT_TRUE(hub->rebuilding());
+    find<QRadioButton>(u"Option2_0"_s)->click();
+    find<QRadioButton>(u"Option1_3"_s)->click();
+    combo1->setCurrentIndex(combo1->findText(u"中２"_s));
+    emit combo1->activated(combo1->currentIndex());
+  });
+  QObject::connect(
+      list1->model(), &QAbstractItemModel::modelReset, &clicks, [&] { clicks.start(0); },
+      Qt::SingleShotConnection);
+  find<QRadioButton>(u"Option1_2"_s)->click();  // today's points
+  EXPECT_FALSE(hub->rebuilding());
+  EXPECT_TRUE(find<QRadioButton>(u"Option2_1"_s)->isChecked());
+  EXPECT_TRUE(find<QRadioButton>(u"Option1_2"_s)->isChecked());
+  EXPECT_EQ(combo1->currentText(), u"全学年"_s);
+  EXPECT_EQ(text(u"Label5"_s), u"獲得ポイント（今日の順位）"_s);
+  EXPECT_EQ(list1->count(), 2);
+  EXPECT_EQ(find<LinesView>(u"List5_2"_s)->count(), 0);
+  EXPECT_TRUE(find<QComboBox>(u"Combo2"_s)->isHidden());
+  // Once the rebuild is over, the buttons work again.
+  find<QRadioButton>(u"Option2_0"_s)->click();
+  EXPECT_EQ(text(u"Label5"_s), u"本日の成績"_s);
 }
 
 TEST_F(LevelHub, TheGradeFilterAndTheCurrentStudentsLine) {
