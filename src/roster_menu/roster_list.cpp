@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numeric>
 
 namespace tavelo::roster_menu {
 
@@ -48,30 +49,55 @@ constexpr Figure kTodayPoints{3, 4, u"", u"  　"};
 constexpr Figure kDrillsSoFar{6, 5, u"回", u"     　"};
 constexpr Figure kPointsSoFar{6, 7, u"", u"       "};
 
-void appendFigure(QString& out, qint64 sum, const Figure& figure) {
-  if (sum == 0) {
-    out += figure.none;
-    return;
+// A key is written into a buffer of its own and made a string once: the list writes
+// thousands of them.
+class KeyWriter {
+ public:
+  void add(QChar c) { buffer_[size_++] = c; }
+  void add(QStringView text) {
+    Q_ASSERT(size_ + text.size() <= static_cast<qsizetype>(buffer_.size()));
+    std::copy(text.begin(), text.end(), buffer_.begin() + size_);
+    size_ += text.size();
   }
-  // The number's digits, written without a string of their own: the list writes thousands.
-  std::array<char16_t, 24> digits{};
-  std::size_t first = digits.size();
-  const bool negative = sum < 0;
-  quint64 left = negative ? 0 - static_cast<quint64>(sum) : static_cast<quint64>(sum);
-  do {
-    digits[--first] = static_cast<char16_t>(u'0' + left % 10);
-    left /= 10;
-  } while (left != 0);
-  if (negative) digits[--first] = u'-';
-  storage::appendRightField(out, QStringView(digits.data() + first, digits.data() + digits.size()),
-                            figure.pad, figure.width);
-  out += figure.unit;
-}
+  void addNumber(qint64 value) {
+    std::array<QChar, 24> digits;
+    add(decimal(value, digits));
+  }
+  void addFigure(qint64 sum, const Figure& figure) {
+    if (sum == 0) {
+      add(figure.none);
+      return;
+    }
+    std::array<QChar, 24> digits;
+    size_ = storage::writeRightField(buffer_.data() + size_, decimal(sum, digits), figure.pad,
+                                     figure.width) -
+            buffer_.data();
+    add(figure.unit);
+  }
+  [[nodiscard]] QString text() const { return QString(buffer_.data(), size_); }
+
+ private:
+  // The digits of value at the end of digits.
+  static QStringView decimal(qint64 value, std::array<QChar, 24>& digits) {
+    std::size_t first = digits.size();
+    const bool negative = value < 0;
+    quint64 left = negative ? 0 - static_cast<quint64>(value) : static_cast<quint64>(value);
+    do {
+      digits[--first] = QChar(u'0' + static_cast<char16_t>(left % 10));
+      left /= 10;
+    } while (left != 0);
+    if (negative) digits[--first] = QChar(u'-');
+    return {digits.data() + first, digits.data() + digits.size()};
+  }
+
+  std::array<QChar, 96> buffer_;
+  qsizetype size_ = 0;
+};
 
 QString figureText(qint64 sum, const Figure& figure) {
-  QString text;
-  appendFigure(text, sum, figure);
-  return text;
+  KeyWriter text;
+  text.addFigure(sum, figure);
+  return text.text();
 }
 
 struct Row {
@@ -109,42 +135,41 @@ QString buildKey(const SharedState& state, const RosterEntry& entry, int display
   const QStringView name = storage::trimmedBlanks(entry.name).left(nameRoom);
   const qsizetype filler = std::max<qsizetype>(0, width - (code.size() + 1 + name.size()));
 
-  QString key;
-  key.reserve(4 + width + 24);
+  KeyWriter key;
   // The base year always takes four characters, so that the list sorts by it.
   const int year = std::clamp<int>(entry.baseYear, 0, 9999);
-  for (int unit = 1000; unit >= 1; unit /= 10) key += QChar(u'0' + (year / unit) % 10);
-  key += code;
-  key += u' ';
-  key += name;
-  for (qsizetype i = 0; i < filler; ++i) key += kWideBlank;
+  for (int unit = 1000; unit >= 1; unit /= 10) key.add(QChar(u'0' + (year / unit) % 10));
+  key.add(code);
+  key.add(QChar(u' '));
+  key.add(name);
+  for (qsizetype i = 0; i < filler; ++i) key.add(kWideBlank);
 
   const Sums sums = sumsOf(state, entry.number);
   switch (displayMode) {
     case kDrillsTodayAndSoFar:
-      appendFigure(key, sums.todayDrills, kTodayDrills);
-      key += u'/';
-      appendFigure(key, sums.drillsSoFar, kDrillsSoFar);
+      key.addFigure(sums.todayDrills, kTodayDrills);
+      key.add(QChar(u'/'));
+      key.addFigure(sums.drillsSoFar, kDrillsSoFar);
       break;
     case kTodayPointsAndDrills:
-      appendFigure(key, sums.todayPoints, kTodayPoints);
-      key += u'/';
-      appendFigure(key, sums.todayDrills, kTodayDrills);
+      key.addFigure(sums.todayPoints, kTodayPoints);
+      key.add(QChar(u'/'));
+      key.addFigure(sums.todayDrills, kTodayDrills);
       break;
     case kSoFarPointsAndDrills:
-      appendFigure(key, sums.pointsSoFar, kPointsSoFar);
-      key += u'/';
-      appendFigure(key, sums.drillsSoFar, kDrillsSoFar);
+      key.addFigure(sums.pointsSoFar, kPointsSoFar);
+      key.add(QChar(u'/'));
+      key.addFigure(sums.drillsSoFar, kDrillsSoFar);
       break;
     default:  // kPointsTodayAndSoFar
-      appendFigure(key, sums.todayPoints, kTodayPoints);
-      key += u'/';
-      appendFigure(key, sums.pointsSoFar, kPointsSoFar);
+      key.addFigure(sums.todayPoints, kTodayPoints);
+      key.add(QChar(u'/'));
+      key.addFigure(sums.pointsSoFar, kPointsSoFar);
       break;
   }
-  key += u'*';
-  key += QString::number(entry.number);
-  return key;
+  key.add(QChar(u'*'));
+  key.addNumber(entry.number);
+  return key.text();
 }
 
 QString lineOfKey(const QString& key) {
@@ -177,23 +202,26 @@ RosterListing buildRosterListing(const SharedState& state, int displayMode,
   }
   // The hidden key list sorts as text, ignoring case: the case-folded keys compared as they
   // stand give that order (checked against the case-insensitive comparison in the tests).
-  std::stable_sort(rows.begin(), rows.end(),
-                   [](const Row& a, const Row& b) { return a.folded < b.folded; });
+  std::vector<std::size_t> order(rows.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return rows[a].folded < rows[b].folded; });
 
   RosterListing listing;
   listing.lines.reserve(static_cast<qsizetype>(rows.size()) + 1);
   listing.keys.reserve(static_cast<qsizetype>(rows.size()));
   listing.entries.reserve(static_cast<qsizetype>(rows.size()));
   listing.lines.append(separatorLine());
-  for (const Row& row : rows) {
-    listing.keys.append(row.key);
+  for (const std::size_t i : order) {
+    listing.keys.append(rows[i].key);
   }
   const storage::GradeFilter filter(gradeFilter);
   // Walked backwards: the youngest come first.
-  for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
-    if (filter.matches(it->grade)) {
-      listing.lines.append(lineOfKey(it->key));
-      listing.entries.append(entryOfKey(it->key));
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    const Row& row = rows[*it];
+    if (filter.matches(row.grade)) {
+      listing.lines.append(lineOfKey(row.key));
+      listing.entries.append(entryOfKey(row.key));
     }
   }
   return listing;

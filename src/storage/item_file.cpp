@@ -42,7 +42,7 @@ std::optional<ItemFile::Line> ItemFile::nextLine() {
   if (!nextLine(view)) return std::nullopt;
   Line line;
   line.number = view.number;
-  line.items.reserve(view.items.size());
+  line.items.reserve(static_cast<qsizetype>(view.items.size()));
   for (const QStringView item : view.items) line.items.append(item.toString());
   return line;
 }
@@ -51,11 +51,11 @@ bool ItemFile::nextLine(LineView& line) {
   line.number = 0;
   line.items.clear();
   while (auto item = reader_.nextView()) {
-    if (line.items.isEmpty()) line.number = reader_.line();
-    line.items.append(*item);
+    if (line.items.empty()) line.number = reader_.line();
+    line.items.push_back(*item);
     if (reader_.endedLine()) break;
   }
-  return !line.items.isEmpty();
+  return !line.items.empty();
 }
 
 Result<QStringList> ItemFile::takeLine(int n, const QString& what) {

@@ -6,9 +6,9 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
-#include <QVarLengthArray>
 
 #include <optional>
+#include <vector>
 
 namespace tavelo::storage {
 
@@ -34,11 +34,12 @@ class ItemFile {
   // end. Readers of long files (the roster) copy only what they keep.
   struct LineView {
     int number = 0;
-    QVarLengthArray<QStringView, 8> items;
+    std::vector<QStringView> items;
   };
   bool nextLine(LineView& line);
   [[nodiscard]] int line() const { return reader_.line(); }
   [[nodiscard]] const QString& path() const { return path_; }
+  [[nodiscard]] const QString& text() const { return reader_.text(); }
 
  private:
   ItemFile(QString path, QString text) : path_(std::move(path)), reader_(std::move(text)) {}

@@ -19,8 +19,10 @@ constexpr int kNameLength = 20;
 QString fixedWidth(QStringView text) {
   static const QString blanks(kNameLength, u' ');
   if (text.isEmpty()) return blanks;  // shared, as most of these items are empty
-  QString field = text.left(kNameLength).toString();
-  field.resize(kNameLength, u' ');
+  QString field(kNameLength, Qt::Uninitialized);
+  const QStringView kept = text.left(kNameLength);
+  std::copy(kept.begin(), kept.end(), field.begin());
+  std::fill(field.begin() + kept.size(), field.end(), QChar(u' '));
   return field;
 }
 
@@ -48,30 +50,33 @@ Result<RosterFile> readRosterFile(const QString& path) {
   auto file = ItemFile::open(path);
   if (!file) return file.error();
   RosterFile roster;
+  roster.entries.reserve(static_cast<std::size_t>(file->text().size() / 24));
   // The line on which each number was first given, for the duplicates.
   std::vector<int> firstLine(kStudentSlots, 0);
   ItemFile::LineView line;
   while (file->nextLine(line)) {
     const auto& items = line.items;
+    const auto count = static_cast<int>(items.size());
     const auto leaveOut = [&](const QString& problem) {
       roster.findings.push_back({path, line.number, problem});
     };
-    if (std::all_of(items.begin(), items.end(), blank)) {
+    if ((count != kRosterItems || blank(items[0])) &&
+        std::all_of(items.begin(), items.end(), blank)) {
       continue;  // a blank line
     }
-    if (items.size() < kRosterItems) {
+    if (count < kRosterItems) {
       leaveOut(QStringLiteral("項目が足りません（%1 個のうち %2 個しかありません）")
                    .arg(kRosterItems)
-                   .arg(items.size()));
+                   .arg(count));
       continue;
     }
     // More items mean that they have shifted (a name with a comma, say): the status and
     // the name would be read from the wrong items.
-    if (items.size() > kRosterItems) {
+    if (count > kRosterItems) {
       leaveOut(QStringLiteral("項目が多すぎます（%1 個のところ %2 個あります。"
                               "コンマを含む名前は \"\" で囲みます）")
                    .arg(kRosterItems)
-                   .arg(items.size()));
+                   .arg(count));
       continue;
     }
     // The number is the key of every result: anything but a whole number in range, given
@@ -96,7 +101,7 @@ Result<RosterFile> readRosterFile(const QString& path) {
       continue;
     }
     first = line.number;
-    RosterEntry entry;
+    RosterEntry& entry = roster.entries.emplace_back();
     entry.number = static_cast<qint16>(*number);
     entry.baseYear = toInt16(items[1]);
     entry.item3 = toInt16(items[2]);
@@ -105,7 +110,6 @@ Result<RosterFile> readRosterFile(const QString& path) {
     entry.status = toInt16(items[5]);
     entry.item7 = fixedWidth(items[6]);
     entry.item8 = fixedWidth(items[7]);
-    roster.entries.push_back(std::move(entry));
   }
   return roster;
 }

@@ -108,16 +108,19 @@ Status computeStatistics(SharedState& s, platform::Services& services) {
     }
   }
 
-  for (int st = 1; st <= kMaxStudent; ++st) {
-    for (int l = 1; l <= kMaxLevel; ++l) {
-      if (s.completedCount(st, l) >= 1) {
-        s.averageTime(st, l) = std::floor(static_cast<float>(s.timeSum(st, l)) /
-                                              static_cast<float>(s.completedCount(st, l)) +
-                                          0.5F);
-      }
-      if (s.todayCount(st, l) >= 1) {
-        s.todayAverageTime(st, l) = std::floor(s.todayTimeSum(st, l) / s.todayCount(st, l) + 0.5F);
-      }
+  // The averages of the students and levels that have drills (every other one has no drill
+  // to average): once per drill, which gives each the same value.
+  for (const LoadedResult& r : s.loadedResults) {
+    const int st = r.student;
+    const int l = r.level;
+    if (st < 1 || l < 1 || l > kMaxLevel) continue;
+    if (s.completedCount(st, l) >= 1) {
+      s.averageTime(st, l) = std::floor(static_cast<float>(s.timeSum(st, l)) /
+                                            static_cast<float>(s.completedCount(st, l)) +
+                                        0.5F);
+    }
+    if (s.todayCount(st, l) >= 1) {
+      s.todayAverageTime(st, l) = std::floor(s.todayTimeSum(st, l) / s.todayCount(st, l) + 0.5F);
     }
   }
   return std::nullopt;

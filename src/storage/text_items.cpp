@@ -24,7 +24,7 @@ bool TextItemReader::atEnd() const {
     return false;
   }
   for (qsizetype i = pos_; i < text_.size(); ++i) {
-    if (!isBlank(text_[i]) && !isLineEnd(text_[i])) {
+    if (!isBlank(text_.at(i)) && !isLineEnd(text_.at(i))) {
       return false;
     }
   }
@@ -32,7 +32,7 @@ bool TextItemReader::atEnd() const {
 }
 
 void TextItemReader::skipBlanks() {
-  while (pos_ < text_.size() && isBlank(text_[pos_])) {
+  while (pos_ < text_.size() && isBlank(text_.at(pos_))) {
     ++pos_;
   }
 }
@@ -41,13 +41,13 @@ void TextItemReader::consumeSeparator() {
   if (pos_ >= text_.size()) {
     return;
   }
-  const QChar c = text_[pos_];
+  const QChar c = text_.at(pos_);
   if (c == u',') {
     ++pos_;
     lastWasComma_ = true;
   } else if (c == u'\r') {
     ++pos_;
-    if (pos_ < text_.size() && text_[pos_] == u'\n') {
+    if (pos_ < text_.size() && text_.at(pos_) == u'\n') {
       ++pos_;
     }
     ++currentLine_;
@@ -120,15 +120,16 @@ QString formatLine(const QStringList& items) {
 }
 
 QString rightField(const QString& text, int pad, int width) {
-  QString field;
-  appendRightField(field, text, pad, width);
+  QString field(std::max(width, 0), Qt::Uninitialized);
+  field.truncate(writeRightField(field.data(), text, pad, width) - field.constData());
   return field;
 }
 
-void appendRightField(QString& out, QStringView text, int pad, int width) {
+QChar* writeRightField(QChar* out, QStringView text, int pad, int width) {
   const auto blanks = std::clamp<qsizetype>(width - text.size(), 0, pad);
-  for (qsizetype i = 0; i < blanks; ++i) out += u' ';
-  out += text.right(width - blanks);
+  out = std::fill_n(out, blanks, QChar(u' '));
+  const QStringView kept = text.right(width - blanks);
+  return std::copy(kept.begin(), kept.end(), out);
 }
 
 QString trimBlanks(const QString& text) {

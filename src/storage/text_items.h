@@ -25,6 +25,7 @@ class TextItemReader {
   // The same item as a view into the text, valid while the reader lives: readers of large
   // files copy only the items they keep.
   std::optional<QStringView> nextView();
+  [[nodiscard]] const QString& text() const { return text_; }
   // 1-based line on which the last item returned began.
   [[nodiscard]] int line() const { return itemLine_; }
   // True when the last item returned was ended by a line end or by the end of the text,
@@ -50,8 +51,8 @@ class TextItemReader {
 // `width` characters. A number too long for its field loses its leading digits, so that
 // every line keeps its columns.
 [[nodiscard]] QString rightField(const QString& text, int pad, int width);
-// The same field appended to out.
-void appendRightField(QString& out, QStringView text, int pad, int width);
+// The same field written at out, which has room for width characters; returns its end.
+QChar* writeRightField(QChar* out, QStringView text, int pad, int width);
 
 // Half-width blanks removed from both ends (roster names are blank-padded fields; full-width
 // blanks belong to the name).
