@@ -17,11 +17,12 @@
 namespace tavelo {
 
 QLabel* addLabel(QWidget* parent, const QString& name, const QString& text, const QRect& geometry,
-                 const std::optional<QFont>& font) {
+                 const std::optional<QFont>& font, Qt::Alignment alignment) {
   auto* label = new QLabel(text, parent);
   label->setObjectName(name);
   label->setGeometry(geometry);
   if (font) label->setFont(*font);
+  label->setAlignment(alignment);
   return label;
 }
 

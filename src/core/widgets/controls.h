@@ -23,9 +23,10 @@ namespace tavelo {
 // automation and the screens themselves find it by that name) and the geometry it is given,
 // already in pixels of the screen's scale.
 
-// A label; without a font it takes its parent's.
+// A label; without a font it takes its parent's. The alignment is a label's own by default.
 QLabel* addLabel(QWidget* parent, const QString& name, const QString& text, const QRect& geometry,
-                 const std::optional<QFont>& font = std::nullopt);
+                 const std::optional<QFont>& font = std::nullopt,
+                 Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
 // A button that Enter does not press unless it has the focus.
 QPushButton* addButton(QWidget* parent, const QString& name, const QString& caption,
                        const QRect& geometry, const std::optional<QFont>& font = std::nullopt);
