@@ -165,17 +165,10 @@ bool FrmData::buildList() {
 
 void FrmData::showRecords(std::vector<storage::ResultRecord> records) {
   records_ = std::move(records);
-  listed_.clear();
-  for (std::size_t i = 0; i < records_.size(); ++i) {
-    // Level 0 is not a drill: kept in the file, never listed.
-    if (records_[i].level != 0) listed_.push_back(static_cast<qint64>(i) + 1);
-  }
+  listed_ = maintenance::listedRecords(records_);
   numberWidth_ = maintenance::recordNumberWidth(static_cast<qint64>(records_.size()));
-  list1_->lines().setLines(static_cast<int>(listed_.size()), [this](int row) {
-    const qint64 number = listed_[static_cast<std::size_t>(row)];
-    return maintenance::recordLine(state_, number, records_[static_cast<std::size_t>(number - 1)],
-                                   numberWidth_);
-  });
+  list1_->lines().setLines(static_cast<int>(listed_.size()),
+                           [this](int row) { return lineAt(row); });
 }
 
 bool FrmData::removeErased(qint64 number, int row) {
@@ -199,12 +192,14 @@ bool FrmData::removeErased(qint64 number, int row) {
   records_ = std::move(*now);
   listed_.erase(listed_.begin() + row);
   for (auto it = listed_.begin() + row; it != listed_.end(); ++it) --*it;
-  list1_->lines().removeLine(row, [this](int r) {
-    const qint64 n = listed_[static_cast<std::size_t>(r)];
-    return maintenance::recordLine(state_, n, records_[static_cast<std::size_t>(n - 1)],
-                                   numberWidth_);
-  });
+  list1_->lines().removeLine(row, [this](int r) { return lineAt(r); });
   return true;
+}
+
+QString FrmData::lineAt(int row) const {
+  const qint64 number = listed_[static_cast<std::size_t>(row)];
+  return maintenance::recordLine(state_, number, records_[static_cast<std::size_t>(number - 1)],
+                                 numberWidth_);
 }
 
 int FrmData::rowOf(qint64 number) const {

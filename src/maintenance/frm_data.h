@@ -60,6 +60,8 @@ class FrmData final : public EditorWindow {  // NOLINT(readability-identifier-na
   bool removeErased(qint64 number, int row);
   // The list's lines over the records it was built from.
   void showRecords(std::vector<storage::ResultRecord> records);
+  // The line of a list row, written when it is shown.
+  [[nodiscard]] QString lineAt(int row) const;
   // The list row of a record number, -1 when it is not listed.
   [[nodiscard]] int rowOf(qint64 number) const;
   void select(int row);

@@ -281,6 +281,38 @@ TEST_F(RecordsEditor, ClosingWhileAChangeOrEraseWaitsForTheLockTouchesNoDeletedS
   }
 }
 
+// An erase takes out the erased line alone: the list stays where it was scrolled and the
+// lines below it show their new numbers. When another computer has changed the file too, the
+// list is read again whole.
+TEST_F(RecordsEditor, AnEraseTakesOutOneLineAndTheListKeepsItsPlace) {
+  for (int i = 0; i < 120; ++i) appendDrills({{1, 1 + i % 40, 1 + i % 5, 10 + i}});
+  open();
+  ASSERT_EQ(list()->count(), 120);
+  list()->scrollToRow(40, QAbstractItemView::PositionAtTop);
+  const int scrolled = list()->verticalScrollBar()->value();
+  ASSERT_GT(scrolled, 0);
+  doubleClick(41);
+  ASSERT_EQ(editor->currentRecord(), 42);
+  fakes.dialogs.answerYes = true;
+  click("Command3");
+  EXPECT_EQ(list()->count(), 119);
+  EXPECT_EQ(list()->verticalScrollBar()->value(), scrolled);
+  EXPECT_EQ(list()->currentRow(), 41);
+  EXPECT_TRUE(list()->line(41).startsWith(u"  42 "_s));
+  EXPECT_TRUE(list()->line(41).contains(u"   52秒"_s));  // the former record 43
+  EXPECT_TRUE(list()->line(118).startsWith(u" 119 "_s));
+
+  // Another computer has added a drill since the list was read: the list shows it too.
+  list()->scrollToRow(0);
+  doubleClick(0);
+  appendDrills({{0, 2, 2, 77}});
+  click("Command3");
+  EXPECT_EQ(list()->count(), 119);
+  EXPECT_TRUE(list()->line(118).contains(u"   77秒"_s));
+  EXPECT_TRUE(list()->line(0).contains(u"   11秒"_s));
+  EXPECT_EQ(list()->currentRow(), 0);
+}
+
 TEST_F(RecordsEditor, EraseAsksThenMovesTheLaterRecordsUpAndSelectsTheNextLine) {
   fiveDrills();
   const QByteArray before = fileBytes();
