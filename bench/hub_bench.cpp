@@ -84,6 +84,8 @@ int main(int argc, char* argv[]) {
   const auto statistics =
       bench::time(kRuns, [&] { (void)storage::computeStatistics(*state, services); });
   const auto rosterLoad = bench::time(kRuns, [&] { (void)storage::loadRoster(*state, today); });
+  // The roster parsed afresh, as when the file has changed since the last load.
+  const auto rosterParse = bench::time(kRuns, [&] { (void)storage::readRosterFile(rosterPath); });
   const auto lines = bench::time(
       kRuns, [&] { (void)roster_menu::buildRosterListing(*state, 1, QStringLiteral("全学年")); });
 
@@ -161,6 +163,7 @@ int main(int argc, char* argv[]) {
   bench::print("name list rebuild (名簿表示)", rebuild, raw, 8);
   bench::print("  of which computeStatistics", statistics, raw);
   bench::print("  of which loadRoster", rosterLoad, raw, 1);
+  bench::print("    the roster file parsed afresh", rosterParse, raw);
   bench::print("  of which the lines (buildRosterListing)", lines, raw);
   bench::print("hub activation (with the default ranking)", activation, raw, 12);
   bench::print("ranking by points so far, 5 levels: lines", soFarLines, raw, 4);

@@ -41,34 +41,28 @@ int schoolYearOf(QDate today, int startMonth) {
   return today.month() < startMonth ? today.year() - 1 : today.year();
 }
 
-QString RosterFinding::message() const {
-  // One arg() call: a "%" in the path or the problem is text, not a place to fill.
-  return QStringLiteral("%1\n%2 行目: %3").arg(path, QString::number(line), problem);
-}
+namespace {
 
-Result<RosterFile> readRosterFile(const QString& path) {
-  auto file = ItemFile::open(path);
-  if (!file) return file.error();
+// The roster lines of an opened roster file.
+RosterFile parseRoster(const QString& path, ItemFile& file) {
   RosterFile roster;
-  roster.entries.reserve(static_cast<std::size_t>(file->text().size() / 24));
+  roster.entries.reserve(static_cast<std::size_t>(file.text().size() / 24));
   // The line on which each number was first given, for the duplicates.
   std::vector<int> firstLine(kStudentSlots, 0);
-  ItemFile::LineView line;
-  while (file->nextLine(line)) {
-    const auto& items = line.items;
+  const auto take = [&](int lineNumber, const std::vector<QStringView>& items) {
     const auto count = static_cast<int>(items.size());
     const auto leaveOut = [&](const QString& problem) {
-      roster.findings.push_back({path, line.number, problem});
+      roster.findings.push_back({path, lineNumber, problem});
     };
     if ((count != kRosterItems || blank(items[0])) &&
         std::all_of(items.begin(), items.end(), blank)) {
-      continue;  // a blank line
+      return;  // a blank line
     }
     if (count < kRosterItems) {
       leaveOut(QStringLiteral("項目が足りません（%1 個のうち %2 個しかありません）")
                    .arg(kRosterItems)
                    .arg(count));
-      continue;
+      return;
     }
     // More items mean that they have shifted (a name with a comma, say): the status and
     // the name would be read from the wrong items.
@@ -77,7 +71,7 @@ Result<RosterFile> readRosterFile(const QString& path) {
                               "コンマを含む名前は \"\" で囲みます）")
                    .arg(kRosterItems)
                    .arg(count));
-      continue;
+      return;
     }
     // The number is the key of every result: anything but a whole number in range, given
     // once, would put one pupil's drills under another's name.
@@ -87,20 +81,20 @@ Result<RosterFile> readRosterFile(const QString& path) {
       leaveOut(numberText().isEmpty()
                    ? QStringLiteral("番号がありません")
                    : QStringLiteral("番号「%1」は整数ではありません").arg(numberText()));
-      continue;
+      return;
     }
     if (!validStudent(*number)) {
       leaveOut(QStringLiteral("番号「%1」は 0〜%2 の範囲にありません")
                    .arg(numberText(), QString::number(kMaxStudent)));
-      continue;
+      return;
     }
     int& first = firstLine[static_cast<std::size_t>(*number)];
     if (first != 0) {
       leaveOut(QStringLiteral("番号「%1」は %2 行目と同じです（番号は一人に一つです）")
                    .arg(numberText(), QString::number(first)));
-      continue;
+      return;
     }
-    first = line.number;
+    first = lineNumber;
     RosterEntry& entry = roster.entries.emplace_back();
     entry.number = static_cast<qint16>(*number);
     entry.baseYear = toInt16(items[1]);
@@ -110,29 +104,55 @@ Result<RosterFile> readRosterFile(const QString& path) {
     entry.status = toInt16(items[5]);
     entry.item7 = fixedWidth(items[6]);
     entry.item8 = fixedWidth(items[7]);
+  };
+  // A roster without quotes (nearly every one) is split in one pass; quoted items, which may
+  // hold commas and line ends, go through the item reader.
+  if (!file.text().contains(u'"')) {
+    eachPlainLine(file.text(), take);
+    return roster;
   }
+  ItemFile::LineView line;
+  while (file.nextLine(line)) take(line.number, line.items);
   return roster;
 }
 
-Result<std::vector<RosterFinding>> loadRoster(SharedState& state, QDate today) {
-  auto file = readRosterFile(state.dataRoot + rosterFileName());
+}  // namespace
+
+Result<RosterFile> readRosterFile(const QString& path) {
+  auto file = ItemFile::open(path);
   if (!file) return file.error();
+  return parseRoster(path, *file);
+}
+
+Result<std::vector<RosterFinding>> loadRoster(SharedState& state, QDate today) {
+  const QString path = state.dataRoot + rosterFileName();
+  auto file = ItemFile::open(path);
+  if (!file) return file.error();
+  RosterSource source = std::move(state.rosterSource);
+  if (source.path != path || source.text != file->text()) {
+    RosterFile parsed = parseRoster(path, *file);
+    source = {path, file->text(), std::move(parsed.entries), std::move(parsed.findings)};
+  }
 
   auto roster = std::make_unique<RosterState>();
   const int schoolYear = schoolYearOf(today, state.schoolYearStartMonth.toInt());
   roster->schoolYear = schoolYear;
   const bool status2Listed = state.rosterStatus2Listed.toInt() == 1;
-  roster->roster.reserve(file->entries.size());
-  for (RosterEntry& entry : file->entries) {
-    if (entry.status == 2 && status2Listed) entry.status = 0;
-    roster->rosterNames[entry.number] = entry.name;
-    roster->rosterBaseYears[entry.number] = entry.baseYear;
-    const QString label = gradeLabel(schoolYear - entry.baseYear - 6);
-    if (!label.isEmpty()) roster->rosterGradeLabels[entry.number] = label;
-    if (entry.status == 0) roster->roster.push_back(std::move(entry));
+  roster->roster.reserve(source.entries.size());
+  for (const RosterEntry& line : source.entries) {
+    roster->rosterNames[line.number] = line.name;
+    roster->rosterBaseYears[line.number] = line.baseYear;
+    const QString label = gradeLabel(schoolYear - line.baseYear - 6);
+    if (!label.isEmpty()) roster->rosterGradeLabels[line.number] = label;
+    if (line.status == 0 || (line.status == 2 && status2Listed)) {
+      RosterEntry& listed = roster->roster.emplace_back(line);
+      listed.status = 0;
+    }
   }
+  std::vector<RosterFinding> findings = source.findings;
+  roster->rosterSource = std::move(source);
   static_cast<RosterState&>(state) = std::move(*roster);
-  return std::move(file->findings);
+  return findings;
 }
 
 QString rosterFindingsText(const std::vector<RosterFinding>& findings) {

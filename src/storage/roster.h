@@ -18,15 +18,7 @@ namespace tavelo::storage {
 // The school year of a date: the calendar year, minus 1 before the start month.
 [[nodiscard]] int schoolYearOf(QDate today, int startMonth);
 
-// A roster line that cannot be used, and why. The loader leaves such lines out; a checker of
-// the data folder reports the same findings.
-struct RosterFinding {
-  QString path;
-  int line = 0;     // 1-based line of the file on which the line begins
-  QString problem;  // "番号「6000」は 0〜5000 の範囲にありません"
-  // "<path>\n3 行目: <problem>"
-  [[nodiscard]] QString message() const;
-};
+using tavelo::RosterFinding;
 
 // The roster file as the loader reads it: every usable line with its status as written,
 // and the lines left out.
@@ -44,7 +36,8 @@ struct RosterFile {
 
 // Reads the roster into the roster tables, leaving out the lines that cannot be used; the
 // rest of the class works. Returns those lines for the screen to report. An Error (which
-// names the file) when the file cannot be read; the tables are then left as they were.
+// names the file) when the file cannot be read; the tables are then left as they were. The
+// file is read every time; its text, when unchanged since the last load, is not parsed again.
 [[nodiscard]] Result<std::vector<RosterFinding>> loadRoster(SharedState& state, QDate today);
 
 // One warning for the lines the loader left out: the file, each line and its fault (the

@@ -5,8 +5,6 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
-#include <algorithm>
-
 namespace tavelo::storage {
 
 namespace {
@@ -19,34 +17,8 @@ QByteArray encodeSjis(const QString& text) {
 }
 
 QString decodeSjis(const QByteArray& bytes) {
-  // Runs of ASCII are the same characters in code page 932 and are copied as they are; the
-  // converter takes the runs between them, each made of whole characters (a lead byte with
-  // its trail byte, which may lie in the ASCII range). The text of a roster is mostly ASCII.
-  // The converter maps three control bytes elsewhere (0x1A, 0x1C and 0x7F): they are left to it.
-  const auto plain = [](uchar b) { return b < 0x80 && b != 0x1A && b != 0x1C && b != 0x7F; };
-  const auto lead = [](uchar b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); };
   QStringDecoder decoder(kCodePage932);
-  QString text(bytes.size(), Qt::Uninitialized);
-  QChar* out = text.data();
-  const char* p = bytes.constData();
-  const char* const end = p + bytes.size();
-  while (p < end) {
-    while (p < end && plain(static_cast<uchar>(*p))) *out++ = QLatin1Char(*p++);
-    const char* other = p;
-    while (p < end && !plain(static_cast<uchar>(*p))) p += lead(static_cast<uchar>(*p)) ? 2 : 1;
-    p = std::min(p, end);
-    if (other == p) continue;
-    const QByteArrayView run(other, p - other);
-    qsizetype used = out - text.constData();
-    const qsizetype room = decoder.requiredSpace(run.size());
-    if (text.size() - used < room) {
-      text.resize(used + room + (end - p));
-      out = text.data() + used;
-    }
-    out = decoder.appendToBuffer(out, run);
-  }
-  text.truncate(out - text.constData());
-  return text;
+  return decoder.decode(bytes);
 }
 
 bool codePage932Available() {

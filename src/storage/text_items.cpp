@@ -103,6 +103,39 @@ std::optional<QStringView> TextItemReader::nextView() {
   return item;
 }
 
+void eachPlainLine(
+    QStringView text,
+    const std::function<void(int line, const std::vector<QStringView>& items)>& take) {
+  const auto trimmed = [](QStringView item) {
+    qsizetype first = 0;
+    qsizetype last = item.size();
+    while (first < last && isBlank(item[first])) ++first;
+    while (last > first && isBlank(item[last - 1])) --last;
+    return item.mid(first, last - first);
+  };
+  std::vector<QStringView> items;
+  qsizetype pos = 0;
+  for (int line = 1; pos < text.size(); ++line) {
+    items.clear();
+    qsizetype start = pos;
+    qsizetype end = pos;
+    for (; end < text.size() && !isLineEnd(text[end]); ++end) {
+      if (text[end] == u',') {
+        items.push_back(trimmed(text.mid(start, end - start)));
+        start = end + 1;
+      }
+    }
+    items.push_back(trimmed(text.mid(start, end - start)));
+    take(line, items);
+    // CR LF, CR or LF ends the line.
+    if (end < text.size() && text[end] == u'\r' && end + 1 < text.size() &&
+        text[end + 1] == u'\n') {
+      ++end;
+    }
+    pos = end + 1;
+  }
+}
+
 QString formatItem(const QString& item) {
   const bool needsQuotes = item.contains(u',') || item.contains(u'\r') || item.contains(u'\n') ||
                            item.startsWith(u'"') ||

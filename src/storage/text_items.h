@@ -4,7 +4,9 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <functional>
 #include <optional>
+#include <vector>
 
 namespace tavelo::storage {
 
@@ -41,6 +43,13 @@ class TextItemReader {
   int itemLine_ = 0;
   bool lastWasComma_ = false;
 };
+
+// The lines of a text that holds no quote, in one pass: each line's items split at its
+// commas, blanks and tabs around each removed, with the line's 1-based number. For such a
+// text these are the items the reader gives line by line.
+void eachPlainLine(
+    QStringView text,
+    const std::function<void(int line, const std::vector<QStringView>& items)>& take);
 
 // One item as the writer puts it: quoted when it would otherwise not read back the same.
 [[nodiscard]] QString formatItem(const QString& item);

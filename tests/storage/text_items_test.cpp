@@ -1,8 +1,6 @@
 #include "storage/text_items.h"
 #include "storage/sjis.h"
 
-#include <QStringDecoder>
-
 #include <gtest/gtest.h>
 
 namespace tavelo::storage {
@@ -78,30 +76,36 @@ TEST(TextItems, CodePage932BytesRoundTrip) {
   EXPECT_EQ(encodeSjis(text), bytes);
 }
 
-// The decoder copies ASCII runs itself and leaves the rest to the converter: the text is
-// the same as the converter's own over the whole bytes, also for damaged bytes.
-TEST(TextItems, CodePage932DecodingMatchesTheConverter) {
-  const auto converter = [](const QByteArray& bytes) {
-    return QStringDecoder("windows-31j").decode(bytes).operator QString();
-  };
-  QByteArray all;
-  for (int b = 0; b < 256; ++b) all.append(static_cast<char>(b));
-  EXPECT_EQ(decodeSjis(all), converter(all));
-  // Lead bytes with trail bytes in the ASCII range, cut sequences, lone trail bytes.
-  const char* cases[] = {"\x83\x5c\x83\x5c", "a\x81", "\x81\x0a\x41", "\x82\xa0x\xff\xfd\x80",
-                         "\xe0\x40\xa1\xdf\x7e\x5c"};
-  for (const char* c : cases) EXPECT_EQ(decodeSjis(QByteArray(c)), converter(QByteArray(c))) << c;
-  std::uint32_t seed = 7;
-  for (int round = 0; round < 2000; ++round) {
-    QByteArray bytes;
-    const int length = round % 40;
-    for (int i = 0; i < length; ++i) {
+// Without quotes, splitting each line at its commas gives what the reader gives.
+TEST(TextItems, PlainLinesMatchTheReader) {
+  const QString alphabet = QStringLiteral("ab ,\t\r\n,x生 ");
+  std::uint32_t seed = 11;
+  for (int round = 0; round < 3000; ++round) {
+    QString text;
+    for (int i = 0; i < round % 23; ++i) {
       seed = seed * 1664525U + 1013904223U;
-      // Mostly ASCII and the double-byte ranges, now and then anything.
-      const unsigned r = seed >> 24;
-      bytes.append(static_cast<char>(r % 4 == 0 ? 0x81 + r % 31 : r % 4 == 1 ? 0x20 + r % 95 : r));
+      text += alphabet[static_cast<qsizetype>((seed >> 24) % alphabet.size())];
     }
-    ASSERT_EQ(decodeSjis(bytes), converter(bytes)) << bytes.toHex().toStdString();
+    std::vector<std::pair<int, QStringList>> expected;
+    TextItemReader reader(text);
+    for (;;) {
+      QStringList items;
+      int line = 0;
+      while (auto item = reader.next()) {
+        if (items.isEmpty()) line = reader.line();
+        items.append(*item);
+        if (reader.endedLine()) break;
+      }
+      if (items.isEmpty()) break;
+      expected.emplace_back(line, items);
+    }
+    std::vector<std::pair<int, QStringList>> split;
+    eachPlainLine(text, [&](int line, const std::vector<QStringView>& items) {
+      QStringList copies;
+      for (const QStringView item : items) copies.append(item.toString());
+      split.emplace_back(line, copies);
+    });
+    ASSERT_EQ(split, expected) << text.toStdString();
   }
 }
 
