@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 #include <sys/resource.h>
 #include <algorithm>
@@ -17,6 +18,13 @@ struct Timing {
   double worst = 0;
 };
 
+// The runs of each figure: the given number, or TAVELO_BENCH_RUNS (a run under callgrind
+// counts instructions of a few runs).
+inline int runs(int usual) {
+  const int asked = qEnvironmentVariableIntValue("TAVELO_BENCH_RUNS");
+  return asked > 0 ? asked : usual;
+}
+
 inline Timing time(int runs, const std::function<void()>& fn) {
   std::vector<double> ms;
   ms.reserve(static_cast<std::size_t>(runs));
@@ -30,10 +38,12 @@ inline Timing time(int runs, const std::function<void()>& fn) {
   return {ms[ms.size() / 2], ms.back()};
 }
 
-inline void print(const char* what, Timing t, Timing baseline) {
-  std::printf("%-44s median %8.3f ms  worst %8.3f ms  | baseline median %8.3f ms  ratio %6.1fx\n",
+inline void print(const char* what, Timing t, Timing baseline, double goalMs = 0) {
+  std::printf("%-44s median %8.3f ms  worst %8.3f ms  | baseline median %8.3f ms  ratio %6.1fx",
               what, t.median, t.worst, baseline.median,
               baseline.median > 0 ? t.median / baseline.median : 0.0);
+  if (goalMs > 0) std::printf("  | goal %5.1f ms", goalMs);
+  std::printf("\n");
 }
 
 inline long peakMemoryKiB() {

@@ -1,7 +1,9 @@
 // The results graph at classroom scale: 20000 records and a 5000-student roster, the
 // student drawn having 400 drills of their own. Times one three-band screen page of the
-// hub's graph and printing four levels to a PDF file, beside baselines of the same run:
-// a plain pass over the loaded results, and an empty two-page PDF.
+// hub's graph (each drawing reads the results file; the rankings of the activation are
+// reused while it is unchanged), the same after another computer's drill (statistics and
+// rankings made anew), and printing four levels to a PDF file, beside baselines of the same
+// run: a plain pass over the loaded results, and an empty two-page PDF.
 #include "bench_util.h"
 #include "classroom.h"
 #include "core/catalogue.h"
@@ -17,6 +19,7 @@
 #include "storage/roster.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QListWidget>
 #include <QPageLayout>
 #include <QPageSize>
@@ -84,20 +87,29 @@ int main(int argc, char* argv[]) {
   hub->Command17_Click();
   hub::GraphPanel& graph = hub->graphPanel();
 
-  constexpr int kRuns = 20;
+  const int kRuns = bench::runs(20);
   const auto pass = bench::time(kRuns, [&] {
     qint64 sum = 0;
     for (const LoadedResult& r : state->loadedResults) sum += r.drillTime;
     if (sum == 42) std::puts("");
   });
   const auto screen = bench::time(kRuns, [&] { graph.draw(0); });
-  // Of which the rankings of the three levels, as the hub builds its lists.
+  // Of which the rankings of the three levels, when they must be made anew.
   const auto rankings = bench::time(kRuns, [&] {
     const hub::ListContext context(*state, QStringLiteral("全学年"));
     for (int level = 1; level <= 3; ++level) {
-      (void)hub::pointRanking(context, level, hub::PointsOrder::kSoFar);
-      (void)hub::timeRanking(context, level);
+      (void)hub::pointRanking(context, level, hub::PointsOrder::kSoFar, hub::Lines::kWhenShown);
+      (void)hub::timeRanking(context, level, hub::Lines::kWhenShown);
     }
+  });
+  // Another computer records a drill before each drawing.
+  const QString resultsPath = layout.programDataFolder + storage::resultsFileName();
+  const auto changed = bench::time(kRuns, [&] {
+    QFile file(resultsPath);
+    file.open(QIODevice::Append);
+    file.write(results.left(storage::kRecordSize));
+    file.close();
+    graph.draw(0);
   });
 
   auto* levels = hub->findChild<QListWidget*>(QStringLiteral("List3"));
@@ -112,8 +124,9 @@ int main(int argc, char* argv[]) {
       "results file: %lld records; roster: 5000 students; student 1: %zu drills on level 1\n",
       static_cast<long long>(results.size() / storage::kRecordSize),
       bands.empty() ? std::size_t{0} : bands[0].figures.own.size());
-  bench::print("graph: three bands on the screen", screen, pass);
-  bench::print("  of which the rankings of three levels", rankings, pass);
+  bench::print("graph: three bands on the screen", screen, pass, 5);
+  bench::print("  after another computer's drill", changed, pass, 1000.0 / 60);
+  bench::print("  the rankings of three levels made anew", rankings, pass);
   bench::print("graph: four levels printed to PDF", paper, emptyPdf);
   std::printf("baselines: pass over the loaded results %.3f ms, empty PDF %.3f ms\n", pass.median,
               emptyPdf.median);

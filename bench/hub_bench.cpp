@@ -40,8 +40,6 @@
 
 using namespace tavelo;
 
-namespace {}  // namespace
-
 int main(int argc, char* argv[]) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
@@ -67,7 +65,7 @@ int main(int argc, char* argv[]) {
   state->seasonColour = QColor(192, 255, 192);
   bench::Navigation navigator;
 
-  constexpr int kRuns = 30;
+  const int kRuns = bench::runs(30);
   const auto raw = bench::time(
       kRuns, [&] { (void)bench::readRaw(resultsPath), (void)bench::readRaw(rosterPath); });
 
@@ -86,6 +84,8 @@ int main(int argc, char* argv[]) {
   const auto statistics =
       bench::time(kRuns, [&] { (void)storage::computeStatistics(*state, services); });
   const auto rosterLoad = bench::time(kRuns, [&] { (void)storage::loadRoster(*state, today); });
+  // The roster parsed afresh, as when the file has changed since the last load.
+  const auto rosterParse = bench::time(kRuns, [&] { (void)storage::readRosterFile(rosterPath); });
   const auto lines = bench::time(
       kRuns, [&] { (void)roster_menu::buildRosterListing(*state, 1, QStringLiteral("全学年")); });
 
@@ -111,19 +111,24 @@ int main(int argc, char* argv[]) {
     });
   };
   const QDateTime now = kit.clock.now();
-  const auto soFarLines =
+  // As the hub builds them: each line's text is written when the line is shown.
+  constexpr auto kShown = hub::Lines::kWhenShown;
+  const auto soFarLines = eachLevel(
+      [&](int l) { return hub::pointRanking(context, l, hub::PointsOrder::kSoFar, kShown); });
+  const auto todayPointLines = eachLevel(
+      [&](int l) { return hub::pointRanking(context, l, hub::PointsOrder::kToday, kShown); });
+  const auto bestLines = eachLevel([&](int l) { return hub::timeRanking(context, l, kShown); });
+  // Every line written, as a printed report would take them.
+  const auto soFarWritten =
       eachLevel([&](int l) { return hub::pointRanking(context, l, hub::PointsOrder::kSoFar); });
-  const auto todayPointLines =
-      eachLevel([&](int l) { return hub::pointRanking(context, l, hub::PointsOrder::kToday); });
-  const auto bestLines = eachLevel([&](int l) { return hub::timeRanking(context, l); });
   const auto todayLines = drills(hub::kTodayRecords, [&](const storage::NewestRecords& n) {
-    return hub::todaysDrills(context, n, now);
+    return hub::todaysDrills(context, n, now, kShown);
   });
   const auto periodLines = drills(hub::kPeriodRecords, [&](const storage::NewestRecords& n) {
-    return hub::periodDrills(context, n, now, 3650, hub::DrillsFirst::kTime);
+    return hub::periodDrills(context, n, now, 3650, hub::DrillsFirst::kTime, kShown);
   });
   const auto personalLines = drills(hub::kPeriodRecords, [&](const storage::NewestRecords& n) {
-    return hub::personalTimes(context, n, now);
+    return hub::personalTimes(context, n, now, kShown);
   });
   // Clicking a selected button does nothing, so each run first selects another one
   // quietly.
@@ -150,27 +155,31 @@ int main(int argc, char* argv[]) {
   const auto personalWidgets = clickEach("Option2_2", "Option2_2", "Option2_1");
   delete hub;
 
+  // Every screen change within one frame at 60 Hz.
+  constexpr double kFrame = 1000.0 / 60;
   std::printf("results file: %lld records; roster: 5000 students (%d listed)\n",
               static_cast<long long>(results.size() / storage::kRecordSize), state->rosterCount());
-  bench::print("name selection opened (new screen + load)", opening, raw);
-  bench::print("name list rebuild (名簿表示)", rebuild, raw);
+  bench::print("name selection opened (new screen + load)", opening, raw, kFrame);
+  bench::print("name list rebuild (名簿表示)", rebuild, raw, 8);
   bench::print("  of which computeStatistics", statistics, raw);
-  bench::print("  of which loadRoster", rosterLoad, raw);
+  bench::print("  of which loadRoster", rosterLoad, raw, 1);
+  bench::print("    the roster file parsed afresh", rosterParse, raw);
   bench::print("  of which the lines (buildRosterListing)", lines, raw);
-  bench::print("hub activation (with the default ranking)", activation, raw);
-  bench::print("ranking by points so far, 5 levels: lines", soFarLines, raw);
-  bench::print("  into the lists (Option1_1, point mode)", soFarWidgets, raw);
+  bench::print("hub activation (with the default ranking)", activation, raw, 12);
+  bench::print("ranking by points so far, 5 levels: lines", soFarLines, raw, 4);
+  bench::print("  every line's text written", soFarWritten, raw);
+  bench::print("  into the lists (Option1_1, point mode)", soFarWidgets, raw, kFrame);
   bench::print("ranking by points today, 5 levels: lines", todayPointLines, raw);
-  bench::print("  into the lists (Option1_2, point mode)", todayPointWidgets, raw);
+  bench::print("  into the lists (Option1_2, point mode)", todayPointWidgets, raw, kFrame);
   bench::print("best times, 5 levels: lines", bestLines, raw);
-  bench::print("  into the lists (Option1_1, time mode)", bestWidgets, raw);
+  bench::print("  into the lists (Option1_1, time mode)", bestWidgets, raw, kFrame);
   bench::print("today's drills: read + lines", todayLines, raw);
-  bench::print("  into the lists (Option1_2, time mode)", todayWidgets, raw);
+  bench::print("  into the lists (Option1_2, time mode)", todayWidgets, raw, kFrame);
   bench::print("all drills, 3650 days: read + lines", periodLines, raw);
-  bench::print("  into the lists (Option1_3, time mode)", periodWidgets, raw);
-  bench::print("  into the lists (Option1_3, points first)", allPointWidgets, raw);
+  bench::print("  into the lists (Option1_3, time mode)", periodWidgets, raw, kFrame);
+  bench::print("  into the lists (Option1_3, points first)", allPointWidgets, raw, kFrame);
   bench::print("per-person times: read + lines", personalLines, raw);
-  bench::print("  into the lists (Option2_2)", personalWidgets, raw);
+  bench::print("  into the lists (Option2_2)", personalWidgets, raw, kFrame);
   std::printf("raw read of both files: median %.3f ms, worst %.3f ms\n", raw.median, raw.worst);
   return 0;
 }

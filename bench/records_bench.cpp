@@ -1,19 +1,19 @@
 // The records editor at classroom scale: 20000 records and a roster of 5000. Times opening
-// the editor (roster, list lines built and shown, first paint), one erase of an early record
-// in storage alone and through the screen (erase, list rebuilt, line selected), and one
+// the editor (roster, records read, list shown and painted), one erase of an early record in
+// storage alone and through the screen (erase, list read again, line selected), and one
 // change, each beside the raw cost of reading the results file in the same run.
 #include "bench_util.h"
 #include "classroom.h"
 #include "core/shared_state.h"
+#include "core/widgets/lines_view.h"
 #include "demo_setup.h"
 #include "maintenance/frm_data.h"
-#include "maintenance/record_lines.h"
 #include "storage/configuration.h"
 #include "storage/file_names.h"
 #include "storage/results_edit.h"
 
 #include <QApplication>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -45,7 +45,7 @@ int main(int argc, char* argv[]) {
   }
   bench::Navigation navigator;
 
-  constexpr int kRuns = 20;
+  const int kRuns = bench::runs(20);
   const auto raw = bench::time(kRuns, [&] { (void)bench::readRaw(resultsPath); });
 
   const auto open = bench::time(kRuns, [&] {
@@ -54,8 +54,7 @@ int main(int argc, char* argv[]) {
     editor.activate();
     QApplication::processEvents();  // shown and painted
   });
-  const auto records = storage::readAllRecords(*state, services);
-  const auto lines = bench::time(kRuns, [&] { (void)maintenance::recordLines(*state, *records); });
+  const auto reading = bench::time(kRuns, [&] { (void)storage::readAllRecords(*state, services); });
 
   // Erasing record 2 moves nearly the whole file; each run erases the new record 2.
   const auto erase = bench::time(kRuns, [&] {
@@ -76,7 +75,7 @@ int main(int argc, char* argv[]) {
   auto* editor = new FrmData(*state, services, navigator);
   editor->show();
   editor->activate();
-  auto* list = editor->findChild<QListWidget*>(QStringLiteral("List1"));
+  auto* list = editor->findChild<LinesView*>(QStringLiteral("List1"));
   auto* erase3 = editor->findChild<QPushButton*>(QStringLiteral("Command3"));
   const auto screenErase = bench::time(kRuns, [&] {
     list->setCurrentRow(1);
@@ -87,11 +86,11 @@ int main(int argc, char* argv[]) {
   delete editor;
 
   std::printf("results file: %d records, roster 5000 students\n", kRecords);
-  bench::print("open the records editor (list shown)", open, raw);
-  bench::print("  of which the list lines", lines, raw);
+  bench::print("open the records editor (list shown)", open, raw, 16);
+  bench::print("  of which reading the records", reading, raw);
   bench::print("erase record 2 (backup, journal, move)", erase, raw);
   bench::print("change record 2 (backup, journal)", change, raw);
-  bench::print("erase through the screen (+ list rebuilt)", screenErase, raw);
+  bench::print("erase through the screen (+ list rebuilt)", screenErase, raw, 25);
   std::printf("raw read of the results file: median %.3f ms, worst %.3f ms\n", raw.median,
               raw.worst);
   return 0;

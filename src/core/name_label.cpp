@@ -19,7 +19,9 @@ class NameFitter final : public QObject {
 
   void show(const QString& name) {
     name_ = name;
+    // Only the painting is cut: a screen reader reads the whole name, as the tooltip shows it.
     label_->setToolTip(name);
+    label_->setAccessibleName(name);
     fit();
   }
 

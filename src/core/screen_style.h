@@ -24,10 +24,11 @@ inline QFont gothicFont(double points, bool bold = false) {
 }
 
 // The face of lists that line up through fixed-width fields: a full-width character must
-// take exactly two half-width cells.
+// take exactly two half-width cells. Fixed-width Japanese text needs no shaping, which the
+// painting of long lists would otherwise spend most of its time on.
 inline QFont listFont(double points) {
   QFont font(QStringLiteral("Noto Sans Mono CJK JP"));
-  font.setStyleHint(QFont::Monospace);
+  font.setStyleHint(QFont::Monospace, QFont::PreferNoShaping);
   font.setPointSizeF(points);
   return font;
 }

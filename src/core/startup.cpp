@@ -4,6 +4,7 @@
 #include "core/screen_style.h"
 #include "core/shared_state.h"
 #include "core/version.h"
+#include "core/widgets/controls.h"
 #include "platform/calendar.h"
 #include "platform/clock.h"
 #include "platform/events.h"
@@ -146,17 +147,13 @@ frmver::frmver(const SharedState& state, QWidget* parent) : QDialog(parent) {
   const ScreenStyle style(state.screenScale);
   setFixedSize(style.twips(6000), style.twips(3600));
   setFont(style.gothic(10));
-  const auto addLabel = [this](const char* name, const QString& text, QRect geometry) {
-    auto* label = new QLabel(text, this);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(geometry);
-    return label;
-  };
-  addLabel("Label1", state.programTitle, style.twipRect(600, 300, 4800, 500))
-      ->setFont(style.gothic(18));
-  addLabel("Label2", versionText(), style.twipRect(600, 900, 4800, 400));
-  addLabel("Label4", QStringLiteral("Palvenor"), style.twipRect(600, 1400, 4800, 400));
-  addLabel("Label5", QStringLiteral("順番を覚えて、順番どおりにクリックしよう。"),
+  addLabel(this, QStringLiteral("Label1"), state.programTitle, style.twipRect(600, 300, 4800, 500),
+           style.gothic(18));
+  addLabel(this, QStringLiteral("Label2"), versionText(), style.twipRect(600, 900, 4800, 400));
+  addLabel(this, QStringLiteral("Label4"), QStringLiteral("Palvenor"),
+           style.twipRect(600, 1400, 4800, 400));
+  addLabel(this, QStringLiteral("Label5"),
+           QStringLiteral("順番を覚えて、順番どおりにクリックしよう。"),
            style.twipRect(600, 1900, 4800, 400));
   auto* ok = new QPushButton(QStringLiteral("O.K."), this);
   ok->setObjectName(QStringLiteral("Command1"));

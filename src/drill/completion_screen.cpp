@@ -5,6 +5,7 @@
 #include "core/name_label.h"
 #include "core/screen_style.h"
 #include "core/shared_state.h"
+#include "core/widgets/controls.h"
 #include "drill/drill_rules.h"
 #include "drill/sound_cues.h"
 #include "drill/statistics_refresh.h"
@@ -28,27 +29,6 @@ namespace tavelo::drill {
 namespace {
 
 constexpr qint16 kOpenEndedClearCount = 9999;
-
-QLabel* makeLabel(const ScreenStyle& style, QWidget* parent, const char* name, QRect geometry,
-                  double points, bool bold, Qt::Alignment alignment, const QColor& colour) {
-  auto* label = new QLabel(parent);
-  label->setObjectName(QString::fromLatin1(name));
-  label->setGeometry(geometry);
-  label->setFont(style.gothic(points, bold));
-  label->setAlignment(alignment);
-  setTextColour(label, colour);
-  return label;
-}
-
-QPushButton* makeButton(const ScreenStyle& style, QWidget* parent, const char* name,
-                        const QString& text, QRect geometry) {
-  auto* button = new QPushButton(text, parent);
-  button->setObjectName(QString::fromLatin1(name));
-  button->setGeometry(geometry);
-  button->setFont(style.gothic(16, true));
-  button->hide();
-  return button;
-}
 
 // Cleared: enough drills and points inside the level's pass window.
 bool clearedInPassWindow(const SharedState& s, int student, int level) {
@@ -105,30 +85,39 @@ FrmSyuuryou::FrmSyuuryou(SharedState& state, platform::Services& services, Navig
   const QColor ink(30, 40, 90);
   const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
   const Qt::Alignment centre = Qt::AlignCenter;
-  label15_ = makeLabel(style_, stage_, "Label15", style_.twipRect(600, 300, 9000, 1260), 48, true,
-                       left, ink);
-  label16_ = makeLabel(style_, stage_, "Label16", style_.twipRect(9600, 450, 5160, 1050), 36, true,
-                       Qt::AlignRight | Qt::AlignVCenter, ink);
-  label17_ = makeLabel(style_, stage_, "Label17", style_.twipRect(900, 2040, 13560, 1350), 48, true,
-                       left, ink);
-  label14_ = makeLabel(style_, stage_, "Label14", style_.twipRect(960, 3420, 2100, 450), 14.25,
-                       true, left, ink);
-  label13_ = makeLabel(style_, stage_, "Label13", style_.twipRect(3060, 3420, 5400, 450), 14.25,
-                       true, left, ink);
-  label18_ = makeLabel(style_, stage_, "Label18", style_.twipRect(1200, 4200, 13200, 1080), 36,
-                       false, left, ink);
-  label19_ = makeLabel(style_, stage_, "Label19", style_.twipRect(1200, 5400, 13200, 1080), 36,
-                       false, left, ink);
-  label20_ = makeLabel(style_, stage_, "Label20", style_.twipRect(600, 6780, 14160, 900), 27.75,
-                       true, centre, QColor(210, 20, 60));
+  label15_ = addLabel(stage_, QStringLiteral("Label15"), {}, style_.twipRect(600, 300, 9000, 1260),
+                      style_.gothic(48, true), left);
+  setTextColour(label15_, ink);
+  label16_ = addLabel(stage_, QStringLiteral("Label16"), {}, style_.twipRect(9600, 450, 5160, 1050),
+                      style_.gothic(36, true), Qt::AlignRight | Qt::AlignVCenter);
+  setTextColour(label16_, ink);
+  label17_ = addLabel(stage_, QStringLiteral("Label17"), {},
+                      style_.twipRect(900, 2040, 13560, 1350), style_.gothic(48, true), left);
+  setTextColour(label17_, ink);
+  label14_ = addLabel(stage_, QStringLiteral("Label14"), {}, style_.twipRect(960, 3420, 2100, 450),
+                      style_.gothic(14.25, true), left);
+  setTextColour(label14_, ink);
+  label13_ = addLabel(stage_, QStringLiteral("Label13"), {}, style_.twipRect(3060, 3420, 5400, 450),
+                      style_.gothic(14.25, true), left);
+  setTextColour(label13_, ink);
+  label18_ = addLabel(stage_, QStringLiteral("Label18"), {},
+                      style_.twipRect(1200, 4200, 13200, 1080), style_.gothic(36, false), left);
+  setTextColour(label18_, ink);
+  label19_ = addLabel(stage_, QStringLiteral("Label19"), {},
+                      style_.twipRect(1200, 5400, 13200, 1080), style_.gothic(36, false), left);
+  setTextColour(label19_, ink);
+  label20_ = addLabel(stage_, QStringLiteral("Label20"), {}, style_.twipRect(600, 6780, 14160, 900),
+                      style_.gothic(27.75, true), centre);
+  setTextColour(label20_, QColor(210, 20, 60));
   label20_->hide();
-  label21_ = makeLabel(style_, stage_, "Label21", style_.twipRect(600, 8520, 14160, 1500), 16, true,
-                       centre, QColor(150, 40, 20));
+  label21_ = addLabel(stage_, QStringLiteral("Label21"), waitingResultText(),
+                      style_.twipRect(600, 8520, 14160, 1500), style_.gothic(16, true), centre);
+  setTextColour(label21_, QColor(150, 40, 20));
   label21_->setWordWrap(true);
-  label21_->setText(waitingResultText());
   label21_->hide();
-  label2_ = makeLabel(style_, stage_, "Label2", style_.twipRect(600, 7740, 14160, 750), 24, true,
-                      centre, QColor(0, 130, 60));
+  label2_ = addLabel(stage_, QStringLiteral("Label2"), {}, style_.twipRect(600, 7740, 14160, 750),
+                     style_.gothic(24, true), centre);
+  setTextColour(label2_, QColor(0, 130, 60));
   label2_->setText(QStringLiteral("このレベルクリア"));
   label2_->hide();
 
@@ -136,15 +125,18 @@ FrmSyuuryou::FrmSyuuryou(SharedState& state, platform::Services& services, Navig
   picture1_->setObjectName(QStringLiteral("Picture1"));
   picture1_->setGeometry(style_.twipRect(2430, 8940, 10500, 1080));
   fillBackground(picture1_, QColor(255, 215, 90));
-  auto* label1 = makeLabel(style_, picture1_, "Label1", QRect(QPoint(0, 0), picture1_->size()), 24,
-                           true, centre, QColor(170, 30, 30));
+  auto* label1 = addLabel(picture1_, QStringLiteral("Label1"), {},
+                          QRect(QPoint(0, 0), picture1_->size()), style_.gothic(24, true), centre);
+  setTextColour(label1, QColor(170, 30, 30));
   label1->setText(QStringLiteral("目標レベルクリア。おめでとう！"));
   picture1_->hide();
 
-  command5_ = makeButton(style_, stage_, "Command5", QStringLiteral("もう一度"),
-                         style_.twipRect(4500, 10260, 3000, 840));
-  command4_ = makeButton(style_, stage_, "Command4", QStringLiteral("メニューへ"),
-                         style_.twipRect(7860, 10260, 3000, 840));
+  command5_ = addButton(stage_, QStringLiteral("Command5"), QStringLiteral("もう一度"),
+                        style_.twipRect(4500, 10260, 3000, 840), style_.gothic(16, true));
+  command5_->hide();
+  command4_ = addButton(stage_, QStringLiteral("Command4"), QStringLiteral("メニューへ"),
+                        style_.twipRect(7860, 10260, 3000, 840), style_.gothic(16, true));
+  command4_->hide();
   connect(command4_, &QPushButton::clicked, this, [this] { backToMenu(); });
   connect(command5_, &QPushButton::clicked, this, [this] { playAgain(); });
 

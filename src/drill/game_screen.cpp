@@ -5,6 +5,7 @@
 #include "core/name_label.h"
 #include "core/screen_style.h"
 #include "core/shared_state.h"
+#include "core/widgets/controls.h"
 #include "drill/completion_screen.h"
 #include "drill/sound_cues.h"
 #include "drill/waiting_screen.h"
@@ -68,17 +69,6 @@ constexpr int kBarHeight = 210;
 
 constexpr double kValuePoints = 15.75;
 constexpr double kCaptionPoints = 8.25;
-
-QLabel* makeLabel(const ScreenStyle& style, QWidget* parent, const QString& name,
-                  const QString& text, QRect geometry, double points, bool bold,
-                  Qt::Alignment alignment) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(name);
-  label->setGeometry(geometry);
-  label->setFont(style.gothic(points, bold));
-  label->setAlignment(alignment);
-  return label;
-}
 
 QWidget* makeShape(const ScreenStyle& style, QWidget* parent, const QString& name,
                    const QColor& colour) {
@@ -168,12 +158,12 @@ void MainFrm::buildHeader() {
   const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
 
   // Who is playing.
-  sLabel2_ = makeLabel(style_, h, QStringLiteral("sLabel2"), state_.programTitle,
-                       style_.twipRect(120, 45, 3090, 570), 16.8, true, left);
-  sLabel14_ = makeLabel(style_, h, QStringLiteral("sLabel14"), {},
-                        style_.twipRect(120, 630, 3090, 300), 9, false, left);
-  sLabel7_ = makeLabel(style_, h, QStringLiteral("sLabel7"), {},
-                       style_.twipRect(120, 930, 3090, 420), kValuePoints, true, left);
+  sLabel2_ = addLabel(h, QStringLiteral("sLabel2"), state_.programTitle,
+                      style_.twipRect(120, 45, 3090, 570), style_.gothic(16.8, true), left);
+  sLabel14_ = addLabel(h, QStringLiteral("sLabel14"), {}, style_.twipRect(120, 630, 3090, 300),
+                       style_.gothic(9, false), left);
+  sLabel7_ = addLabel(h, QStringLiteral("sLabel7"), {}, style_.twipRect(120, 930, 3090, 420),
+                      style_.gothic(kValuePoints, true), left);
 
   // Minutes since the student started, tries today and tries on this level.
   const std::array<int, 3> rowTops{90, 510, 930};
@@ -182,31 +172,30 @@ void MainFrm::buildHeader() {
   const std::array<const char*, 3> valueNames{"sLabel13", "sLabel12", "sLabel11"};
   for (int row = 0; row < 3; ++row) {
     const int top = rowTops[static_cast<std::size_t>(row)];
-    makeLabel(style_, h, controlName("sLabel16", 2 * row), QString::fromUtf8(captions[2 * row]),
-              style_.twipRect(3300, top, 1080, 390), kCaptionPoints, false, right);
+    addLabel(h, controlName("sLabel16", 2 * row), QString::fromUtf8(captions[2 * row]),
+             style_.twipRect(3300, top, 1080, 390), style_.gothic(kCaptionPoints, false), right);
     *values[static_cast<std::size_t>(row)] =
-        makeLabel(style_, h, QString::fromLatin1(valueNames[static_cast<std::size_t>(row)]), {},
-                  style_.twipRect(4410, top, 660, 390), kValuePoints, true, centre);
-    makeLabel(style_, h, controlName("sLabel16", 2 * row + 1),
-              QString::fromUtf8(captions[2 * row + 1]), style_.twipRect(5100, top, 480, 390),
-              kCaptionPoints, false, left);
+        addLabel(h, QString::fromLatin1(valueNames[static_cast<std::size_t>(row)]), {},
+                 style_.twipRect(4410, top, 660, 390), style_.gothic(kValuePoints, true), centre);
+    addLabel(h, controlName("sLabel16", 2 * row + 1), QString::fromUtf8(captions[2 * row + 1]),
+             style_.twipRect(5100, top, 480, 390), style_.gothic(kCaptionPoints, false), left);
   }
 
   // Level, remaining questions and drill time.
-  makeLabel(style_, h, QStringLiteral("sLabel3"), QStringLiteral("レベル"),
-            style_.twipRect(5700, 120, 1500, 270), kCaptionPoints, false, centre);
-  sLabel8_ = makeLabel(style_, h, QStringLiteral("sLabel8"), {},
-                       style_.twipRect(5700, 420, 1500, 540), kValuePoints, true, centre);
-  makeLabel(style_, h, QStringLiteral("sLabel4"), QStringLiteral("残り"),
-            style_.twipRect(7350, 120, 1350, 270), kCaptionPoints, false, centre);
-  sLabel9_ = makeLabel(style_, h, QStringLiteral("sLabel9"), {},
-                       style_.twipRect(7350, 420, 900, 540), kValuePoints, true, right);
-  makeLabel(style_, h, QStringLiteral("sLabel6"), QStringLiteral("問"),
-            style_.twipRect(8280, 570, 420, 300), kCaptionPoints, false, left);
-  makeLabel(style_, h, QStringLiteral("sLabel5"), QStringLiteral("タイム"),
-            style_.twipRect(8850, 120, 1350, 270), kCaptionPoints, false, centre);
-  sLabel10_ = makeLabel(style_, h, QStringLiteral("sLabel10"), {},
-                        style_.twipRect(8850, 420, 1350, 540), kValuePoints, true, centre);
+  addLabel(h, QStringLiteral("sLabel3"), QStringLiteral("レベル"),
+           style_.twipRect(5700, 120, 1500, 270), style_.gothic(kCaptionPoints, false), centre);
+  sLabel8_ = addLabel(h, QStringLiteral("sLabel8"), {}, style_.twipRect(5700, 420, 1500, 540),
+                      style_.gothic(kValuePoints, true), centre);
+  addLabel(h, QStringLiteral("sLabel4"), QStringLiteral("残り"),
+           style_.twipRect(7350, 120, 1350, 270), style_.gothic(kCaptionPoints, false), centre);
+  sLabel9_ = addLabel(h, QStringLiteral("sLabel9"), {}, style_.twipRect(7350, 420, 900, 540),
+                      style_.gothic(kValuePoints, true), right);
+  addLabel(h, QStringLiteral("sLabel6"), QStringLiteral("問"), style_.twipRect(8280, 570, 420, 300),
+           style_.gothic(kCaptionPoints, false), left);
+  addLabel(h, QStringLiteral("sLabel5"), QStringLiteral("タイム"),
+           style_.twipRect(8850, 120, 1350, 270), style_.gothic(kCaptionPoints, false), centre);
+  sLabel10_ = addLabel(h, QStringLiteral("sLabel10"), {}, style_.twipRect(8850, 420, 1350, 540),
+                       style_.gothic(kValuePoints, true), centre);
 
   // Three rows of ten lamps: green "Best", olive "YourBest", red "Pass".
   const std::array<QColor, 3> lampColours{QColor(0, 190, 0), QColor(128, 128, 0),
@@ -216,9 +205,9 @@ void MainFrm::buildHeader() {
   for (int row = 0; row < 3; ++row) {
     const auto r = static_cast<std::size_t>(row);
     const int top = 120 + row * 390;
-    makeLabel(style_, h, controlName("sLabel17", captionIndex[r]),
-              QString::fromLatin1(lampCaptions[r]), style_.twipRect(10350, top - 30, 1050, 300),
-              kCaptionPoints, false, right);
+    addLabel(h, controlName("sLabel17", captionIndex[r]), QString::fromLatin1(lampCaptions[r]),
+             style_.twipRect(10350, top - 30, 1050, 300), style_.gothic(kCaptionPoints, false),
+             right);
     for (int j = 0; j < kLampCount; ++j) {
       const int element = 10 * (row + 1) + j;
       auto* lamp = new QWidget(h);
@@ -285,10 +274,10 @@ void MainFrm::buildCover() {
   sPicture2_->setGeometry(style_.twipRect(0, 0, kFormWidth, kFormHeight));
   fillBackground(sPicture2_, QColor(210, 225, 245));
   const QRect middle = style_.twipRect(0, 4800, kFormWidth, 1500);
-  lblsss1_ = makeLabel(style_, sPicture2_, QStringLiteral("lblsss1"), QStringLiteral("成績記録中"),
-                       middle, 36, true, Qt::AlignCenter);
-  lblsss2_ = makeLabel(style_, sPicture2_, QStringLiteral("lblsss2"), QStringLiteral("時間切れ"),
-                       middle, 36, true, Qt::AlignCenter);
+  lblsss1_ = addLabel(sPicture2_, QStringLiteral("lblsss1"), QStringLiteral("成績記録中"), middle,
+                      style_.gothic(36, true), Qt::AlignCenter);
+  lblsss2_ = addLabel(sPicture2_, QStringLiteral("lblsss2"), QStringLiteral("時間切れ"), middle,
+                      style_.gothic(36, true), Qt::AlignCenter);
   setTextColour(lblsss2_, QColor(200, 0, 0));
   sPicture2_->hide();
 }

@@ -4,6 +4,7 @@
 #include "core/geometry.h"
 #include "core/screen_style.h"
 #include "core/shared_state.h"
+#include "core/widgets/controls.h"
 #include "platform/dialogs.h"
 
 #include <QLabel>
@@ -31,10 +32,8 @@ DataPanel::DataPanel(QWidget* hub, const SharedState& state, platform::Dialogs& 
   setGeometry(style_.twipRect(4680, 3600, 6000, 3120));
   fillBackground(this, QColor(255, 255, 224));
 
-  auto* prompt = new QLabel(QStringLiteral("データ変更パスワード"), this);
-  prompt->setObjectName(QStringLiteral("Label28"));
-  prompt->setGeometry(style_.twipRect(360, 240, 5280, 420));
-  prompt->setFont(style_.gothic(13, true));
+  addLabel(this, QStringLiteral("Label28"), QStringLiteral("データ変更パスワード"),
+           style_.twipRect(360, 240, 5280, 420), style_.gothic(13, true));
 
   text3_ = new QLineEdit(this);
   text3_->setObjectName(QStringLiteral("Text3"));
@@ -42,22 +41,16 @@ DataPanel::DataPanel(QWidget* hub, const SharedState& state, platform::Dialogs& 
   text3_->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));  // "*"
   text3_->setGeometry(style_.twipRect(360, 780, 5280, 480));
 
-  const auto button = [this](const QString& name, const QString& caption, const QRect& where) {
-    auto* b = new QPushButton(caption, this);
-    b->setObjectName(name);
-    b->setGeometry(where);
-    b->setAutoDefault(false);
-    return b;
-  };
   const std::array<QString, 2> captions{QStringLiteral("データ変更"),
                                         QStringLiteral("合格タイムデータ変更")};
   for (int k = 0; k < 2; ++k) {
-    QPushButton* b = button(controlName("Command10", k), captions[static_cast<std::size_t>(k)],
-                            style_.twipRect(360 + k * 2700, 1500, 2580, 540));
+    QPushButton* b =
+        addButton(this, controlName("Command10", k), captions[static_cast<std::size_t>(k)],
+                  style_.twipRect(360 + k * 2700, 1500, 2580, 540));
     connect(b, &QPushButton::clicked, this, [this, k] { Command10_Click(k); });
   }
-  QPushButton* back = button(QStringLiteral("Command12"), QStringLiteral("戻る"),
-                             style_.twipRect(4080, 2340, 1560, 540));
+  QPushButton* back = addButton(this, QStringLiteral("Command12"), QStringLiteral("戻る"),
+                                style_.twipRect(4080, 2340, 1560, 540));
   connect(back, &QPushButton::clicked, this, [this] { Command12_Click(); });
   hide();
 }

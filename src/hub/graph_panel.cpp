@@ -2,6 +2,8 @@
 
 #include "core/screen_style.h"
 #include "core/shared_state.h"
+#include "core/widgets/controls.h"
+#include "core/widgets/lines_view.h"
 #include "hub/list_fields.h"
 #include "hub/report_pages.h"
 #include "platform/calendar.h"
@@ -9,50 +11,96 @@
 #include "platform/dialogs.h"
 #include "platform/printer.h"
 #include "platform/services.h"
+#include "storage/file_names.h"
 #include "storage/roster.h"
 
 #include <QEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
 
+#include <array>
+
 namespace tavelo::hub {
 
 namespace {
+
 constexpr double kScreenDpi = 96;
+
+// The student of a chooser line: the number after its last "/".
+int chooserStudent(const QString& line) {
+  return line.mid(line.lastIndexOf(u'/') + 1).toInt();
 }
 
-GraphPanel::GraphPanel(QWidget& picture11, SharedState& state, platform::Services& services,
-                       Hooks hooks)
-    : QObject(&picture11),
-      picture11_(picture11),
+}  // namespace
+
+GraphPanel::GraphPanel(QWidget* hub, SharedState& state, platform::Services& services, Hooks hooks)
+    : QFrame(hub),
       state_(state),
       style_(state.screenScale),
       services_(services),
       hooks_(std::move(hooks)) {
-  picture12_ = picture11.findChild<QWidget*>(QStringLiteral("Picture12"));
-  list2_ = picture11.findChild<QListWidget*>(QStringLiteral("List2"));
-  list3_ = picture11.findChild<QListWidget*>(QStringLiteral("List3"));
-  command25_ = picture11.findChild<QPushButton*>(QStringLiteral("Command25"));
+  setObjectName(QStringLiteral("Picture11"));
+  setFrameShape(QFrame::Box);
+  setGeometry(style_.twipRect(120, 1740, 15120, 9660));
+  fillBackground(this, Qt::white);
+
+  picture12_ = addPanel(this, QStringLiteral("Picture12"), style_.twipRect(60, 60, 12000, 9540),
+                        QFrame::NoFrame);
   picture12_->installEventFilter(this);
-  connect(list2_, &QListWidget::itemClicked, this, [this] { List2_Click(); });
+  list2_ =
+      new LinesView(this, QStringLiteral("List2"), style_.twipRect(60, 60, 4200, 9540), font());
+  list2_->setSelectionMode(QAbstractItemView::MultiSelection);
+  list2_->hide();
+  connect(list2_, &QAbstractItemView::clicked, this, [this] { List2_Click(); });
+
+  addLabel(this, QStringLiteral("Label27"), QStringLiteral("ﾚﾍﾞﾙ"),
+           style_.twipRect(12180, 60, 1200, 360));
+  list3_ = new QListWidget(this);
+  list3_->setObjectName(QStringLiteral("List3"));
+  list3_->setSelectionMode(QAbstractItemView::MultiSelection);
+  list3_->setGeometry(style_.twipRect(12180, 420, 1200, 3600));
   connect(list3_, &QListWidget::itemClicked, this, [this] { List3_Click(); });
-  connect(command25_, &QPushButton::clicked, this, [this] { Command25_Click(); });
+
+  const std::array<QString, 2> captions{QStringLiteral("表示"), QStringLiteral("印刷")};
   for (int k = 0; k < 2; ++k) {
-    auto* button = picture11.findChild<QPushButton*>(controlName("Command24", k));
-    connect(button, &QPushButton::clicked, this, [this, k] { Command24_Click(k); });
+    QPushButton* b =
+        addButton(this, controlName("Command24", k), captions[static_cast<std::size_t>(k)],
+                  style_.twipRect(13500, 420 + k * 600, 1500, 480));
+    connect(b, &QPushButton::clicked, this, [this, k] { Command24_Click(k); });
+    if (k == 1) command24Print_ = b;
   }
-  if (auto* report = picture11.findChild<QPushButton*>(QStringLiteral("Command30"))) {
-    connect(report, &QPushButton::clicked, this, [this] { Command30_Click(); });
-  }
-  if (auto* summary = picture11.findChild<QPushButton*>(QStringLiteral("Command31"))) {
-    connect(summary, &QPushButton::clicked, this, [this] { Command31_Click(); });
-  }
+  command25_ = addButton(this, QStringLiteral("Command25"), QStringLiteral("他の人のデータを見る"),
+                         style_.twipRect(12180, 4200, 2820, 480));
+  connect(command25_, &QPushButton::clicked, this, [this] { Command25_Click(); });
+  // The printed reports for parents and the class; teachers only, like printing the graph.
+  command30_ = addButton(this, QStringLiteral("Command30"), QStringLiteral("個人成績表"),
+                         style_.twipRect(12180, 5400, 2820, 480));
+  connect(command30_, &QPushButton::clicked, this, [this] { Command30_Click(); });
+  command31_ = addButton(this, QStringLiteral("Command31"), QStringLiteral("クラス一覧"),
+                         style_.twipRect(12180, 6000, 2820, 480));
+  connect(command31_, &QPushButton::clicked, this, [this] { Command31_Click(); });
+  QPushButton* back = addButton(this, QStringLiteral("Command18"), QStringLiteral("戻る"),
+                                style_.twipRect(13500, 8940, 1500, 540));
+  connect(back, &QPushButton::clicked, this, [this] { Command18_Click(); });
+  setTeacher(false);
+  hide();
+}
+
+void GraphPanel::setTeacher(bool teacher) {
+  for (QPushButton* b : {command24Print_, command30_, command31_}) b->setVisible(teacher);
 }
 
 void GraphPanel::fillChoosers() {
-  list2_->clear();
-  list2_->addItems(studentChooserLines(state_));
+  // The roster file as it is now: a pupil added since the name list was built is there too.
+  const QString path = state_.dataRoot + storage::rosterFileName();
+  if (auto roster = storage::readRosterFile(path)) {
+    list2_->lines().setLines(studentChooserLines(state_, *roster));
+  } else {
+    list2_->lines().clear();
+    services_.dialogs.warning(this, state_.programTitle, roster.error().message);
+  }
   list3_->clear();
   for (int level = 1; level <= state_.levelCount; ++level) list3_->addItem(QString::number(level));
   graphStudent = state_.studentIndex;
@@ -80,25 +128,23 @@ void GraphPanel::List2_Click() {
 }
 
 void GraphPanel::List3_Click() {
-  if (picture11_.isVisible()) Command24_Click(0);
+  if (isVisible()) Command24_Click(0);
 }
 
 void GraphPanel::Command24_Click(int k) {
-  const QList<QListWidgetItem*> chosen = list2_->selectedItems();
-  if (chosen.isEmpty()) {
+  const std::vector<int> chosen = list2_->selectedRows();
+  if (chosen.empty()) {
     draw(k);
     return;
   }
-  for (int row = 0; row < list2_->count(); ++row) {
-    const QString line = list2_->item(row)->text();
-    if (!list2_->item(row)->isSelected()) continue;
-    graphStudent = line.mid(line.lastIndexOf(u'/') + 1).toInt();
+  for (int row : chosen) {
+    graphStudent = chooserStudent(list2_->line(row));
     draw(k);
   }
 }
 
 void GraphPanel::Command18_Click() {
-  picture11_.hide();
+  hide();
 }
 
 std::vector<GraphBand> GraphPanel::chosenBands() const {
@@ -125,7 +171,9 @@ std::vector<GraphBand> GraphPanel::chosenBands() const {
 }
 
 void GraphPanel::draw(int k) {
-  picture11_.move(style_.twips(120), style_.twips(1740));
+  move(style_.twips(120), style_.twips(1740));
+  // Drills made on other computers since the hub was built are drawn too.
+  if (hooks_.refreshResults && !hooks_.refreshResults()) return;
   if (k == 1) {
     print();
     return;
@@ -144,8 +192,8 @@ void GraphPanel::draw(int k) {
                       }};
   (void)drawGraph(target, bands);
   painter.end();
-  picture11_.raise();
-  picture11_.show();
+  raise();
+  show();
   picture12_->update();
 }
 
@@ -163,9 +211,9 @@ void GraphPanel::print() {
 void GraphPanel::printJob(const QString& title, platform::PageOrientation orientation,
                           const std::function<Status(QPainter&)>& draw) {
   const auto failed = [this](const QString& text) {
-    services_.dialogs.warning(&picture11_, QStringLiteral("印刷"), text);
+    services_.dialogs.warning(this, QStringLiteral("印刷"), text);
   };
-  auto begun = services_.printer.begin(&picture11_, title, orientation);
+  auto begun = services_.printer.begin(this, title, orientation);
   if (!begun) {
     failed(begun.error().message);
     return;
@@ -182,11 +230,7 @@ void GraphPanel::printJob(const QString& title, platform::PageOrientation orient
 
 std::vector<int> GraphPanel::chosenStudents() const {
   std::vector<int> students;
-  for (int row = 0; row < list2_->count(); ++row) {
-    if (!list2_->item(row)->isSelected()) continue;
-    const QString line = list2_->item(row)->text();
-    students.push_back(line.mid(line.lastIndexOf(u'/') + 1).toInt());
-  }
+  for (int row : list2_->selectedRows()) students.push_back(chooserStudent(list2_->line(row)));
   if (students.empty()) students.push_back(graphStudent);
   return students;
 }
@@ -232,7 +276,7 @@ bool GraphPanel::eventFilter(QObject* watched, QEvent* event) {
     if (!surface_.isNull()) painter.drawImage(0, 0, surface_);
     return true;
   }
-  return QObject::eventFilter(watched, event);
+  return QFrame::eventFilter(watched, event);
 }
 
 }  // namespace tavelo::hub

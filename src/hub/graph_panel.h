@@ -3,16 +3,16 @@
 #include "core/screen_style.h"
 #include "hub/results_graph.h"
 
+#include <QFrame>
 #include <QImage>
-#include <QObject>
 
 #include <functional>
 
 class QListWidget;
 class QPushButton;
-class QWidget;
 
 namespace tavelo {
+class LinesView;
 struct SharedState;
 namespace platform {
 struct Services;
@@ -23,19 +23,25 @@ enum class PageOrientation;
 namespace tavelo::hub {
 
 // The results graph panel of the hub (Picture11): the student and level choosers, drawing
-// on the surface Picture12 and printing on A4. It works the controls that the hub placed
-// in the panel, found by their names.
-class GraphPanel : public QObject {
+// on the surface Picture12 and printing on A4, and the printed reports. Hidden until a graph
+// is drawn.
+class GraphPanel final : public QFrame {
  public:
   struct Hooks {
     std::function<QString()> gradeFilter;  // the hub's grade filter
     // The ranking figures of a student on a level, from the hub's rankings.
     std::function<RankFigures(int level, int student)> ranks;
+    // Brings the statistics and rankings up to what the results file holds now, before a
+    // drawing; false when the program is ending.
+    std::function<bool()> refreshResults;
   };
 
-  GraphPanel(QWidget& picture11, SharedState& state, platform::Services& services, Hooks hooks);
+  GraphPanel(QWidget* hub, SharedState& state, platform::Services& services, Hooks hooks);
 
-  // Fills the student chooser from the loaded roster and the level chooser with 1..levelCount.
+  // Printing and the reports are for teachers.
+  void setTeacher(bool teacher);
+  // Fills the student chooser from the roster file (the listed lines, status 0) and the
+  // level chooser with 1..levelCount.
   void fillChoosers();
 
   void Command17_Click();
@@ -50,7 +56,8 @@ class GraphPanel : public QObject {
   // Prints the class summary of every listed student that the grade filter lets through.
   void Command31_Click();
 
-  // Draws the chosen levels of graphStudent: k = 0 on the screen, 1 on the printer.
+  // Draws the chosen levels of graphStudent: k = 0 on the screen, 1 on the printer. Each
+  // drawing reads the results file first.
   void draw(int k);
 
   // The bands of the chosen levels for graphStudent (stops at a level above levelCount).
@@ -73,16 +80,18 @@ class GraphPanel : public QObject {
   void printJob(const QString& title, platform::PageOrientation orientation,
                 const std::function<Status(QPainter&)>& draw);
 
-  QWidget& picture11_;
-  QWidget* picture12_ = nullptr;
-  QListWidget* list2_ = nullptr;
-  QListWidget* list3_ = nullptr;
-  QPushButton* command25_ = nullptr;
   SharedState& state_;
   const ScreenStyle style_;
   platform::Services& services_;
   Hooks hooks_;
   QImage surface_;
+  QWidget* picture12_ = nullptr;
+  LinesView* list2_ = nullptr;
+  QListWidget* list3_ = nullptr;
+  QPushButton* command24Print_ = nullptr;
+  QPushButton* command25_ = nullptr;
+  QPushButton* command30_ = nullptr;  // 個人成績表
+  QPushButton* command31_ = nullptr;  // クラス一覧
 };
 
 }  // namespace tavelo::hub

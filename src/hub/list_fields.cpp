@@ -33,26 +33,28 @@ QStringList linesOf(const ListEntries& entries) {
   return lines;
 }
 
-QStringList studentChooserLines(const SharedState& state) {
+QStringList studentChooserLines(const SharedState& state, const storage::RosterFile& roster) {
   QStringList lines;
-  lines.reserve(state.rosterCount());
-  for (const RosterEntry& e : state.roster) {
-    const auto n = static_cast<std::size_t>(e.number);
-    lines.append(state.rosterGradeLabels[n] + QStringLiteral(" /  ") +
-                 storage::trimBlanks(state.rosterNames[n]) + u'/' + QString::number(e.number));
+  lines.reserve(static_cast<qsizetype>(roster.entries.size()));
+  for (const RosterEntry& e : roster.entries) {
+    if (e.status != 0) continue;
+    QString grade = storage::gradeLabel(state.schoolYear - e.baseYear - 6);
+    if (grade.isEmpty()) grade = state.rosterGradeLabels[static_cast<std::size_t>(e.number)];
+    lines.append(grade + QStringLiteral(" /  ") + storage::trimBlanks(e.name) + u'/' +
+                 QString::number(e.number));
   }
   return lines;
 }
 
 ListContext::ListContext(const SharedState& state, QString gradeFilter)
-    : state_(state), filter_(std::move(gradeFilter)) {}
+    : state_(state), filterText_(std::move(gradeFilter)), filter_(filterText_) {}
 
 bool ListContext::isCurrent(int student) const {
   return student == state_.studentIndex;
 }
 
 bool ListContext::passes(int student) const {
-  return storage::gradeMatches(filter_, storage::gradeNumber(state_, student));
+  return filter_.matches(storage::gradeNumber(state_, student));
 }
 
 QString ListContext::gradeMark(int student) const {
@@ -91,6 +93,46 @@ QString clockField(double timeOfDay) {
 
 QString failedField() {
   return QStringLiteral("　　× ");
+}
+
+QString lineText(const ListContext& context, LineKind kind, const ListEntry& e) {
+  const SharedState& state = context.state();
+  const auto who = [&] {
+    const QString mark = context.gradeMark(e.student);
+    return mark + drillName(state, e.student) + mark;
+  };
+  const bool failed = failedDrill(e.time);
+  switch (kind) {
+    case LineKind::kTimeRanking: {
+      const QString mark2 =
+          context.isCurrent(e.student) ? QStringLiteral("●") : QStringLiteral("　");
+      const QString head = context.gradeMark(e.student) + rankingName(state, e.student);
+      if (e.time == kFailedRankingKey)
+        return rankText(e.rank) + head + QStringLiteral("*失敗* ") + mark2;
+      if (e.time == kTimedOut)
+        return QStringLiteral("--") + head + QStringLiteral("------ ") + mark2;
+      return rankText(e.rank) + head + rightField(QString::number(e.time), 4, 6) + u' ' + mark2;
+    }
+    case LineKind::kPointRanking:
+      return rankText(e.rank) + context.gradeMark(e.student) + rankingName(state, e.student) +
+             rightField(QString::number(e.pointsToday), 4, 3) + u'/' +
+             rightField(QString::number(e.points), 4, 5);
+    case LineKind::kTodaysDrill:
+      if (failed) return failedField() + clockField(e.timeOfDay) + who();
+      return timeField(e.time) + u' ' + clockField(e.timeOfDay) + who() + QString::number(e.points);
+    case LineKind::kPeriodDrillTimeFirst:
+      if (failed) return failedField() + dayField(e.date) + who();
+      return timeField(e.time) + u' ' + dayField(e.date) + who() + QString::number(e.points);
+    case LineKind::kPeriodDrillPointsFirst:
+      if (failed) return failedField() + dayField(e.date) + who();
+      return rightField(QString::number(e.points), 6, 5) + u' ' + dayField(e.date) + who() +
+             QString::number(e.time) + u'秒';
+    case LineKind::kPersonalTime:
+      return platform::shortDateText(platform::dateFromSerial(e.date)).right(10) + u' ' +
+             platform::shortTimeText(platform::timeFromFraction(e.timeOfDay)).right(10) +
+             (failed ? failedField() : timeField(e.time));
+  }
+  return {};
 }
 
 }  // namespace tavelo::hub

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/state/tables.h"
+#include "storage/roster.h"
 #include "storage/text_items.h"
 
 #include <QString>
@@ -29,19 +30,25 @@ struct ListEntry {
   qint64 recordNumber = 0;  // drills: the record's number in the results file (from 1)
 };
 using ListEntries = std::vector<ListEntry>;
+// A best time of 99998 in the time ranking: the line reads "*失敗*".
+inline constexpr qint32 kFailedRankingKey = 99998;
 // The entries of every level's list, indexed by level 1..levelCount.
 using LevelEntries = std::array<ListEntries, kLevelSlots>;
 
 [[nodiscard]] QStringList linesOf(const ListEntries& entries);
 
-// The graph panel's student chooser: "小１ /  青木　さくら/1" for every listed student.
-[[nodiscard]] QStringList studentChooserLines(const SharedState& state);
+// The graph panel's student chooser: "小１ /  青木　さくら/1" for every line of the roster
+// file whose status is 0, in file order (the switch that lists status 2 does not apply).
+// The grade comes from the line's base year; one without a label keeps the loaded one.
+[[nodiscard]] QStringList studentChooserLines(const SharedState& state,
+                                              const storage::RosterFile& roster);
 
 // Who the lines are for: the current student and the text of the grade filter.
 class ListContext {
  public:
   ListContext(const SharedState& state, QString gradeFilter);
   [[nodiscard]] const SharedState& state() const { return state_; }
+  [[nodiscard]] const QString& gradeFilter() const { return filterText_; }
   [[nodiscard]] bool isCurrent(int student) const;
   // The student's grade passes the grade filter.
   [[nodiscard]] bool passes(int student) const;
@@ -50,8 +57,29 @@ class ListContext {
 
  private:
   const SharedState& state_;
-  QString filter_;
+  QString filterText_;
+  storage::GradeFilter filter_;
 };
+
+// The kinds of results list, each with its own line layout (the builders below and in
+// rankings.h and time_lists.h give the examples).
+enum class LineKind {
+  kTimeRanking,             // "12①青木　さく    42 ●"
+  kPointRanking,            // "1●青木　さく 8/   30"
+  kTodaysDrill,             // "  42秒 09:05①青木　さく①33"
+  kPeriodDrillTimeFirst,    // "  42秒 12/10①青木　さく①33"
+  kPeriodDrillPointsFirst,  // "   33 12/10①青木　さく①42秒"
+  kPersonalTime,            // "2026/12/10 9:05:03  42秒"
+};
+
+// The line of an entry in a list of that kind. Every line of the lists is written here,
+// from the entry's figures and the context's student, names and marks.
+[[nodiscard]] QString lineText(const ListContext& context, LineKind kind, const ListEntry& entry);
+
+// Whether a builder writes each entry's text at once (reports, checks) or leaves it to
+// lineText when the line is shown (the hub's lists, which show a few dozen lines of
+// thousands).
+enum class Lines { kWritten, kWhenShown };
 
 // Fixed-width fields. Numbers are right-aligned by prefixing half-width blanks and keeping
 // the last characters; names are padded with full-width blanks and cut.

@@ -2,15 +2,11 @@
 
 #include "core/shared_state.h"
 
-#include <QStringBuilder>
-
 #include <algorithm>
 
 namespace tavelo::hub {
 
 namespace {
-
-constexpr qint32 kFailedKey = 99998;
 
 struct Ranked {
   int student = 0;
@@ -28,9 +24,14 @@ std::vector<Ranked> orderedGroup(const SharedState& state, Key key, Before befor
   return group;
 }
 
+void writeLines(const ListContext& context, LineKind kind, Lines lines, ListEntries& entries) {
+  if (lines != Lines::kWritten) return;
+  for (ListEntry& e : entries) e.text = lineText(context, kind, e);
+}
+
 }  // namespace
 
-ListEntries timeRanking(const ListContext& context, int level) {
+ListEntries timeRanking(const ListContext& context, int level, Lines lines) {
   const SharedState& state = context.state();
   const bool recorded = state.levelRecorded[level] == 1;
   // On a level that is not recorded the highest value is best and no record goes last.
@@ -44,35 +45,25 @@ ListEntries timeRanking(const ListContext& context, int level) {
   };
   const std::vector<Ranked> group = orderedGroup(state, key, before);
 
-  ListEntries lines;
+  ListEntries entries;
+  entries.reserve(group.size());
   int rank = 0;
   for (std::size_t p = 0; p < group.size(); ++p) {
     const Ranked& g = group[p];
     if (p == 0 || g.primary != group[p - 1].primary) rank = static_cast<int>(p) + 1;
     if (!context.passes(g.student)) continue;
-    const QString mark2 = context.isCurrent(g.student) ? QStringLiteral("●") : QStringLiteral("　");
-    const QString head = context.gradeMark(g.student) % rankingName(state, g.student);
-    QString text;
-    if (g.primary == kFailedKey) {
-      text = rankText(rank) % head % QStringLiteral("*失敗* ") % mark2;
-    } else if (g.primary == kTimedOut) {
-      text = QStringLiteral("--") % head % QStringLiteral("------ ") % mark2;
-    } else {
-      text = rankText(rank) % head % rightField(QString::number(g.primary), 4, 6) % u' ' % mark2;
-    }
-    ListEntry entry;
-    entry.text = std::move(text);
+    ListEntry& entry = entries.emplace_back();
     entry.student = g.student;
     entry.rank = rank;
     entry.time = g.primary;
     entry.points = state.totalPoints(g.student, level);
     entry.pointsToday = state.todayPoints(g.student, level);
-    lines.push_back(std::move(entry));
   }
-  return lines;
+  writeLines(context, LineKind::kTimeRanking, lines, entries);
+  return entries;
 }
 
-ListEntries pointRanking(const ListContext& context, int level, PointsOrder order) {
+ListEntries pointRanking(const ListContext& context, int level, PointsOrder order, Lines lines) {
   const SharedState& state = context.state();
   const bool today = order == PointsOrder::kToday;
   const auto key = [&](int student) {
@@ -86,7 +77,8 @@ ListEntries pointRanking(const ListContext& context, int level, PointsOrder orde
   };
   const std::vector<Ranked> group = orderedGroup(state, key, before);
 
-  ListEntries lines;
+  ListEntries entries;
+  entries.reserve(group.size());
   int rank = 0;
   for (std::size_t p = 0; p < group.size(); ++p) {
     const Ranked& g = group[p];
@@ -94,24 +86,38 @@ ListEntries pointRanking(const ListContext& context, int level, PointsOrder orde
     const qint32 soFar = today ? g.secondary : g.primary;
     const qint32 todays = today ? g.primary : g.secondary;
     if (!context.passes(g.student) || (today && todays == 0)) continue;
-    ListEntry entry;
-    entry.text = rankText(rank) % context.gradeMark(g.student) % rankingName(state, g.student) %
-                 rightField(QString::number(todays), 4, 3) % u'/' %
-                 rightField(QString::number(soFar), 4, 5);
+    ListEntry& entry = entries.emplace_back();
     entry.student = g.student;
     entry.rank = rank;
     entry.time = state.bestTime(g.student, level);
     entry.points = soFar;
     entry.pointsToday = todays;
-    lines.push_back(std::move(entry));
   }
-  return lines;
+  writeLines(context, LineKind::kPointRanking, lines, entries);
+  return entries;
 }
 
 int currentStudentRow(const ListContext& context, const ListEntries& entries) {
   const auto it = std::find_if(entries.begin(), entries.end(),
                                [&](const ListEntry& e) { return context.isCurrent(e.student); });
   return it == entries.end() ? -1 : static_cast<int>(it - entries.begin());
+}
+
+SharedEntries RankingCache::points(const ListContext& context, int level, PointsOrder order) {
+  SharedEntries& kept = rankings_[Key{level, static_cast<int>(order), context.gradeFilter()}];
+  if (!kept) {
+    kept =
+        std::make_shared<const ListEntries>(pointRanking(context, level, order, Lines::kWhenShown));
+  }
+  return kept;
+}
+
+SharedEntries RankingCache::times(const ListContext& context, int level) {
+  SharedEntries& kept = rankings_[Key{level, 0, context.gradeFilter()}];
+  if (!kept) {
+    kept = std::make_shared<const ListEntries>(timeRanking(context, level, Lines::kWhenShown));
+  }
+  return kept;
 }
 
 }  // namespace tavelo::hub

@@ -53,8 +53,8 @@ PupilReport pupilReport(const SharedState& state, int student, const QDateTime& 
     BandFigures band = bandFigures(state, level, student, true, nowSerial);
     const int completed = state.completedCount(student, level);
     if (completed == 0 && band.own.empty()) continue;
-    band.ranks = rankFigures(pointRanking(group, level, PointsOrder::kSoFar),
-                             timeRanking(group, level), student);
+    band.ranks = rankFigures(pointRanking(group, level, PointsOrder::kSoFar, Lines::kWhenShown),
+                             timeRanking(group, level, Lines::kWhenShown), student);
     PupilLevelRow row;
     row.level = level;
     row.levelName = state.levelNames[static_cast<std::size_t>(level)];

@@ -5,14 +5,14 @@
 #include "core/name_label.h"
 #include "core/screen_style.h"
 #include "core/shared_state.h"
+#include "core/widgets/controls.h"
+#include "core/widgets/lines_view.h"
 #include "drill/statistics_refresh.h"
 #include "hub/column_texts.h"
 #include "hub/data_panel.h"
 #include "hub/graph_panel.h"
 #include "hub/level_opening.h"
-#include "hub/rankings.h"
 #include "hub/time_lists.h"
-#include "platform/calendar.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
@@ -20,7 +20,6 @@
 #include "storage/outbox.h"
 #include "storage/results_file.h"
 #include "storage/roster.h"
-#include "storage/statistics.h"
 #include "storage/text_items.h"
 
 #include <QAbstractSpinBox>
@@ -30,7 +29,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -57,45 +55,58 @@ constexpr int kPracticeTime = 600;
 // Heading of the lists; the columns start just below it.
 constexpr int kLabel5Top = 1560;
 constexpr int kLabel5Height = 420;
-// Rows of a column, top to bottom.
-constexpr int kTitleRowHeight = 480;
-constexpr int kStartRowHeight = 600;
-constexpr int kHeaderRowHeight = 330;
-constexpr int kCountRowHeight = 360;
-constexpr int kPassRowHeight = 360;
-constexpr int kCriteriaRowHeight = 390;
 constexpr int kScrollTop = 10980;
 constexpr int kScrollHeight = 300;
 
 const QColor kLightGrey(224, 224, 224);
 
-// A button of the screen; Enter does not press it on its own.
-QPushButton* addButton(QWidget* parent, const QString& name, const QString& caption,
-                       const QRect& geometry) {
-  auto* b = new QPushButton(caption, parent);
-  b->setObjectName(name);
-  b->setGeometry(geometry);
-  b->setAutoDefault(false);
-  return b;
-}
+// Counts the rebuilds running, and keeps the choice that started the outermost one.
+class Rebuild {
+ public:
+  Rebuild(int& running, const std::function<void()>& onFirst) : running_(running) {
+    if (running_++ == 0) onFirst();
+  }
+  ~Rebuild() { --running_; }
+  Rebuild(const Rebuild&) = delete;
+  Rebuild& operator=(const Rebuild&) = delete;
+
+ private:
+  int& running_;
+};
+
+// A progress bar paints itself, and so the window, at once on every step it takes. While a
+// rebuild runs, its bars take their steps quietly; the window shows where they stand when it
+// next lets events run.
+class QuietBars {
+ public:
+  explicit QuietBars(std::initializer_list<QWidget*> bars) : bars_(bars) {
+    for (QWidget* bar : bars_) bar->setUpdatesEnabled(false);
+  }
+  ~QuietBars() {
+    for (QWidget* bar : bars_) bar->setUpdatesEnabled(true);
+  }
+  QuietBars(const QuietBars&) = delete;
+  QuietBars& operator=(const QuietBars&) = delete;
+
+ private:
+  std::vector<QWidget*> bars_;
+};
 
 }  // namespace
 
 seisekitime1::seisekitime1(SharedState& state, platform::Services& services, Navigator& navigator,
                            QWidget* parent)
-    : QWidget(parent),
+    : ScreenWindow(parent, QStringLiteral("seisekitime1"), state.programTitle,
+                   QSize(ScreenStyle(state.screenScale).twips(kFormWidth),
+                         ScreenStyle(state.screenScale).twips(kFormHeight)),
+                   ScreenStyle(state.screenScale).gothic(10)),
       state_(state),
       style_(state.screenScale),
       services_(services),
       navigator_(navigator),
       levelCount_(std::clamp<int>(state.levelCount, 1, kMaxLevel - 1)) {
-  setObjectName(QStringLiteral("seisekitime1"));
-  setWindowTitle(state_.programTitle);
-  setFixedSize(style_.twips(kFormWidth), style_.twips(kFormHeight));
-  setFont(style_.gothic(10));
-
   // Loading: colours, column width, the fixed controls, the columns and the covers.
-  period_ = 3;
+  lists_.period = 3;
   fillBackground(this, state_.seasonColour);
   if (levelCount_ < 5) {
     columnWidth_ = static_cast<double>(kSharedColumnSpace) / levelCount_;
@@ -106,7 +117,14 @@ seisekitime1::seisekitime1(SharedState& state, platform::Services& services, Nav
   buildFixedControls();
   buildColumns();
   picture7_ = new hub::DataPanel(this, state_, services_.dialogs, navigator_, [this] { unload(); });
-  buildGraphPanel();
+  // The results graph of the current or a chosen student, with the hub's grade filter and
+  // rankings.
+  graphPanel_ = new hub::GraphPanel(
+      this, state_, services_,
+      {[this] { return combo1_->currentText(); },
+       [this](int level, int student) { return lists_.rankFigures(listContext(), level, student); },
+       [this] { return refreshResults(); }});
+  connect(command17_, &QPushButton::clicked, this, [this] { Command17_Click(); });
 
   picture2_->setGeometry(rect());
   picture2_->raise();
@@ -120,42 +138,31 @@ seisekitime1::seisekitime1(SharedState& state, platform::Services& services, Nav
 seisekitime1::~seisekitime1() = default;
 
 void seisekitime1::buildFixedControls() {
-  const auto label = [this](const char* name, const QRect& geometry, QWidget* parent = nullptr) {
-    auto* l = new QLabel(parent != nullptr ? parent : this);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setGeometry(geometry);
-    return l;
-  };
-  const auto panel = [this](const char* name, const QRect& geometry) {
-    auto* f = new QFrame(this);
-    f->setObjectName(QString::fromLatin1(name));
-    f->setGeometry(geometry);
-    f->setFrameShape(QFrame::StyledPanel);
-    return f;
-  };
+  label11_ = addLabel(this, QStringLiteral("Label11"), {}, style_.twipRect(300, 60, 3400, 620),
+                      style_.gothic(24, true));
+  label12_ = addLabel(this, QStringLiteral("Label12"), {}, style_.twipRect(300, 700, 3400, 420),
+                      style_.gothic(13, true));
+  label13_ = addLabel(this, QStringLiteral("Label13"), {}, style_.twipRect(300, 1120, 3400, 330));
 
-  label11_ = label("Label11", style_.twipRect(300, 60, 3400, 620));
-  label11_->setFont(style_.gothic(24, true));
-  label12_ = label("Label12", style_.twipRect(300, 700, 3400, 420));
-  label12_->setFont(style_.gothic(13, true));
-  label13_ = label("Label13", style_.twipRect(300, 1120, 3400, 330));
-  labelWaiting_ = label("LabelWaiting", style_.twipRect(3840, 1340, 4620, 300));
-  labelWaiting_->setFont(style_.gothic(9, true));
+  labelWaiting_ = addLabel(this, QStringLiteral("LabelWaiting"), {},
+                           style_.twipRect(3840, 1340, 4620, 300), style_.gothic(9, true));
   setTextColour(labelWaiting_, QColor(190, 30, 30));
   labelWaiting_->hide();
 
-  picture3_ = panel("Picture3", style_.twipRect(3840, 120, 2280, 540));
-  label17_ = label("Label17", QRect(QPoint(0, 0), picture3_->size()), picture3_);
-  label17_->setAlignment(Qt::AlignCenter);
-  label17_->setFont(style_.gothic(12));
-  picture4_ = panel("Picture4", style_.twipRect(3840, 780, 2280, 540));
-  label18_ = label("Label18", QRect(QPoint(0, 0), picture4_->size()), picture4_);
-  label18_->setAlignment(Qt::AlignCenter);
-  label18_->setFont(style_.gothic(12));
+  const auto counter = [this](const char* panelName, const char* labelName, int top) {
+    QFrame* panel =
+        addPanel(this, QString::fromLatin1(panelName), style_.twipRect(3840, top, 2280, 540));
+    QLabel* label = addLabel(panel, QString::fromLatin1(labelName), {},
+                             QRect(QPoint(0, 0), panel->size()), style_.gothic(12));
+    label->setAlignment(Qt::AlignCenter);
+    return std::pair{panel, label};
+  };
+  std::tie(picture3_, label17_) = counter("Picture3", "Label17", 120);
+  std::tie(picture4_, label18_) = counter("Picture4", "Label18", 780);
   fillBackground(picture3_, Qt::white);
   fillBackground(picture4_, Qt::white);
 
-  picture5_ = panel("Picture5", style_.twipRect(6300, 60, 2160, 1260));
+  picture5_ = addPanel(this, QStringLiteral("Picture5"), style_.twipRect(6300, 60, 2160, 1260));
   const std::array<QString, 3> kinds{QStringLiteral("ﾀｲﾑ表示"), QStringLiteral("ﾎﾟｲﾝﾄ表示"),
                                      QStringLiteral("個人ﾀｲﾑ")};
   for (int k = 0; k < 3; ++k) {
@@ -163,10 +170,10 @@ void seisekitime1::buildFixedControls() {
     option2_[k]->setObjectName(controlName("Option2", k));
     option2_[k]->setGeometry(style_.twipRect(120, 60 + k * 390, 1980, 360));
     connect(option2_[k], &QRadioButton::toggled, this, [this, k](bool on) {
-      if (on) Option2_Click(k);
+      if (on) chosen([this, k] { Option2_Click(k); });
     });
   }
-  picture1_ = panel("Picture1", style_.twipRect(8580, 60, 2160, 1260));
+  picture1_ = addPanel(this, QStringLiteral("Picture1"), style_.twipRect(8580, 60, 2160, 1260));
   const std::array<QString, 3> which{QStringLiteral("BEST表示"), QStringLiteral("本日のみ"),
                                      QStringLiteral("オール表示")};
   for (int k = 1; k <= 3; ++k) {
@@ -174,7 +181,7 @@ void seisekitime1::buildFixedControls() {
     option1_[k]->setObjectName(controlName("Option1", k));
     option1_[k]->setGeometry(style_.twipRect(120, 60 + (k - 1) * 390, 1980, 360));
     connect(option1_[k], &QRadioButton::toggled, this, [this, k](bool on) {
-      if (on) Option1_Click(k);
+      if (on) chosen([this, k] { Option1_Click(k); });
     });
   }
   fillBackground(picture5_, Qt::white);
@@ -187,7 +194,8 @@ void seisekitime1::buildFixedControls() {
   combo1_->addItems(storage::gradeFilterTexts());
   const int filterIndex = combo1_->findText(state_.gradeFilter);
   combo1_->setCurrentIndex(filterIndex >= 0 ? filterIndex : 0);
-  connect(combo1_, &QComboBox::activated, this, [this](int) { Combo1_Click(); });
+  connect(combo1_, &QComboBox::activated, this,
+          [this](int) { chosen([this] { Combo1_Click(); }); });
 
   combo2_ = new QComboBox(this);
   combo2_->setObjectName(QStringLiteral("Combo2"));
@@ -195,7 +203,8 @@ void seisekitime1::buildFixedControls() {
   combo2_->addItems(hub::periodNames());
   combo2_->setCurrentIndex(2);  // "　　１ヶ月間の全成績"
   combo2_->hide();
-  connect(combo2_, &QComboBox::activated, this, [this](int) { Combo2_Click(); });
+  connect(combo2_, &QComboBox::activated, this,
+          [this](int) { chosen([this] { Combo2_Click(); }); });
 
   command27_ = addButton(this, QStringLiteral("Command27"), QStringLiteral("印刷"),
                          style_.twipRect(10860, 660, 960, 450));
@@ -207,17 +216,16 @@ void seisekitime1::buildFixedControls() {
                          style_.twipRect(11940, 660, 960, 450));
   command17_->hide();
   command1_ = addButton(this, QStringLiteral("Command1"), QStringLiteral("戻る(0)"),
-                        style_.twipRect(13080, 120, 1980, 720));
-  command1_->setFont(style_.gothic(14, true));
+                        style_.twipRect(13080, 120, 1980, 720), style_.gothic(14, true));
   connect(command1_, &QPushButton::clicked, this, [this] { Command1_Click(); });
   command8_ = addButton(this, QStringLiteral("Command8"), QStringLiteral("データ処理"),
                         style_.twipRect(13080, 960, 1980, 450));
   command8_->hide();
   connect(command8_, &QPushButton::clicked, this, [this] { Command8_Click(); });
 
-  label5_ = label("Label5", style_.twipRect(columnLeft_, kLabel5Top, 7200, kLabel5Height));
-  label5_->setText(QStringLiteral("ベスト成績"));
-  label5_->setFont(style_.gothic(13, true));
+  label5_ = addLabel(this, QStringLiteral("Label5"), QStringLiteral("ベスト成績"),
+                     style_.twipRect(columnLeft_, kLabel5Top, 7200, kLabel5Height),
+                     style_.gothic(13, true));
 
   hScroll1_ = new QScrollBar(Qt::Horizontal, this);
   hScroll1_->setObjectName(QStringLiteral("HScroll1"));
@@ -233,168 +241,39 @@ void seisekitime1::buildFixedControls() {
   connect(hScroll1_, &QScrollBar::valueChanged, this, [this](int) { HScroll1_Change(); });
 
   // The waiting covers: a message and a progress bar on the season colour, hidden until used.
-  const auto cover = [&](const char* name, const char* labelName, const QString& text,
-                         const QRect& labelRect, double points, const char* barName,
+  const auto cover = [&](const char* name, const CoverText& message, const char* barName,
                          const QRect& barRect, QProgressBar*& bar) {
-    QFrame* picture = panel(name, QRect());
-    fillBackground(picture, state_.seasonColour);
-    QLabel* moment = label(labelName, labelRect, picture);
-    moment->setText(text);
-    moment->setAlignment(Qt::AlignCenter);
-    moment->setFont(style_.gothic(points));
+    QFrame* picture = addCover(this, QString::fromLatin1(name), QRect(), state_.seasonColour,
+                               message, QFrame::StyledPanel);
     bar = new QProgressBar(picture);
     bar->setObjectName(QString::fromLatin1(barName));
     bar->setGeometry(barRect);
     return picture;
   };
-  picture6_ = cover("Picture6", "Label21", QStringLiteral("Just a momento, please."),
-                    style_.twipRect(0, 1200, kFormWidth, 600), 20, "ProgressBar2",
-                    style_.twipRect(3840, 2100, 7680, 360), progressBar2_);
+  picture6_ = cover("Picture6",
+                    {QStringLiteral("Label21"), QStringLiteral("Just a momento, please."),
+                     style_.twipRect(0, 1200, kFormWidth, 600), style_.gothic(20)},
+                    "ProgressBar2", style_.twipRect(3840, 2100, 7680, 360), progressBar2_);
   picture6_->hide();
-  picture2_ = cover("Picture2", "Label20", QStringLiteral("Just a moment, please."),
-                    style_.twipRect(0, 4200, kFormWidth, 900), 26.25, "ProgressBar1",
-                    style_.twipRect(3840, 5400, 7680, 360), progressBar1_);
+  heldChoices_ = std::make_unique<HeldChoices>(
+      std::initializer_list<QAbstractButton*>{option1_[1], option1_[2], option1_[3], option2_[0],
+                                              option2_[1], option2_[2]},
+      std::initializer_list<QComboBox*>{combo1_, combo2_});
+  picture2_ = cover("Picture2",
+                    {QStringLiteral("Label20"), QStringLiteral("Just a moment, please."),
+                     style_.twipRect(0, 4200, kFormWidth, 900), style_.gothic(26.25)},
+                    "ProgressBar1", style_.twipRect(3840, 5400, 7680, 360), progressBar1_);
 }
 
 void seisekitime1::buildColumns() {
   columns_.resize(static_cast<std::size_t>(levelCount_) + 1);
-  const double w = columnWidth_;
-  const double numberWidth = 0.2 * w;
-  const double half = w / 2;
-  const double top1 = kLabel5Top + 1.05 * kLabel5Height;
-  const double top2 = top1 + kTitleRowHeight;
-  const double top3 = top2 + kStartRowHeight;
-  const double top4 = top3 + kHeaderRowHeight;
-  const double top5 = top4 + kCountRowHeight;
-  const double top6 = top5 + kPassRowHeight;
-  const double top7 = kScrollTop - 60 - kCriteriaRowHeight;
-  const QFont listFace = style_.list(10);
-
+  const hub::ColumnFrame frame{static_cast<double>(columnLeft_), columnWidth_,
+                               kLabel5Top + 1.05 * kLabel5Height, kScrollTop};
   for (int i = 1; i <= levelCount_; ++i) {
-    Column& c = columns_[static_cast<std::size_t>(i)];
-    const double x = columnLeft_ + (i - 1) * w;
-    const auto label = [this, i](const char* name, const QRectF& r,
-                                 std::function<void()> onClick = {}) {
-      auto* l = onClick ? new ClickLabel(this, std::move(onClick)) : new QLabel(this);
-      l->setObjectName(controlName(name, i));
-      l->setGeometry(style_.twipRect(r.x(), r.y(), r.width(), r.height()));
-      return l;
-    };
-    c.label1 = label("Label1", {x, top1, numberWidth, kTitleRowHeight});
-    c.label1->setText(QString::number(i));
-    c.label1->setAlignment(Qt::AlignCenter);
-    c.label1->setFont(style_.gothic(14, true));
-    c.label3 = label("Label3", {x + numberWidth, top1, w - numberWidth, kTitleRowHeight},
-                     [this, i] { Label3_Click(i); });
-    c.label3->setText(state_.levelNames[i]);
-    c.label3->setToolTip(state_.levelNames[i]);
-    c.label3->setFont(style_.gothic(14, true));
-    c.label3->setCursor(Qt::PointingHandCursor);
-
-    c.command4 = addButton(this, controlName("Command4", i), QStringLiteral("ｽﾀｰﾄ(&%1)").arg(i),
-                           style_.twipRect(x, top2, w, kStartRowHeight));
-    c.command4->setFont(style_.gothic(13, true));
-    connect(c.command4, &QPushButton::clicked, this, [this, i] { Command4_Click(i); });
-
-    c.text1 = new QLineEdit(this);
-    c.text1->setObjectName(controlName("Text1", i));
-    c.text1->setGeometry(style_.twipRect(x, top2, w, kStartRowHeight));
-    c.text1->setReadOnly(true);
-    c.text1->setAlignment(Qt::AlignCenter);
-    c.text1->setFont(style_.gothic(13, true));
-    c.text1->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
-    c.text1->hide();
-
-    c.label9 = label("Label9", {x, top3, half, kHeaderRowHeight});
-    c.label10 = label("Label10", {x + half, top3, half, kHeaderRowHeight});
-    c.label14 = label("Label14", {x, top4, half, kCountRowHeight});
-    c.label15 = label("Label15", {x + half, top4, half, kCountRowHeight});
-    for (QLabel* l : {c.label9, c.label10, c.label14, c.label15}) {
-      l->setAlignment(Qt::AlignCenter);
-    }
-    c.label8 = label("Label8", {x, top5, w, kPassRowHeight});
-    c.label8->setAlignment(Qt::AlignCenter);
-    if (state_.levelRecorded[i] == 1) {
-      c.label8->setText(hub::passWindowLine(state_, state_.studentIndex, i));
-    }
-
-    c.list5 = new QListWidget(this);
-    c.list5->setObjectName(controlName("List5", i));
-    c.list5->setGeometry(style_.twipRect(x, top6, w, top7 - top6 - 30));
-    c.list5->setFont(listFace);
-    c.list5->setUniformItemSizes(true);
-    c.list5->raise();
-
-    c.label7 = label("Label7", {x, top7, w, kCriteriaRowHeight});
-    c.label7->setAlignment(Qt::AlignCenter);
-    c.label7->setFont(style_.gothic(9));
-    c.label7->setText(hub::criteriaLine(state_, i));
-
-    c.command3 = new QPushButton(QStringLiteral("成績表示"), this);
-    c.command3->setObjectName(controlName("Command3", i));
-    c.command3->hide();
-    c.command2 = new QPushButton(QStringLiteral("タイム初期化"), this);
-    c.command2->setObjectName(controlName("Command2", i));
-    c.command2->hide();
+    columns_[static_cast<std::size_t>(i)] = hub::LevelColumn::make(
+        this, style_, state_, frame, i, [this, i] { Label3_Click(i); },
+        [this, i] { Command4_Click(i); });
   }
-}
-
-void seisekitime1::buildGraphPanel() {
-  // The results graph of the current or a chosen student; drawn by the graph code.
-  picture11_ = new QFrame(this);
-  picture11_->setObjectName(QStringLiteral("Picture11"));
-  picture11_->setFrameShape(QFrame::Box);
-  picture11_->setGeometry(style_.twipRect(120, 1740, 15120, 9660));
-  fillBackground(picture11_, Qt::white);
-  auto* surface = new QFrame(picture11_);
-  surface->setObjectName(QStringLiteral("Picture12"));
-  surface->setGeometry(style_.twipRect(60, 60, 12000, 9540));
-  auto* students = new QListWidget(picture11_);
-  students->setObjectName(QStringLiteral("List2"));
-  students->setSelectionMode(QAbstractItemView::MultiSelection);
-  students->setGeometry(style_.twipRect(60, 60, 4200, 9540));
-  students->hide();
-  auto* levelsHeading = new QLabel(QStringLiteral("ﾚﾍﾞﾙ"), picture11_);
-  levelsHeading->setObjectName(QStringLiteral("Label27"));
-  levelsHeading->setGeometry(style_.twipRect(12180, 60, 1200, 360));
-  auto* levels = new QListWidget(picture11_);
-  levels->setObjectName(QStringLiteral("List3"));
-  levels->setSelectionMode(QAbstractItemView::MultiSelection);
-  levels->setGeometry(style_.twipRect(12180, 420, 1200, 3600));
-  const std::array<QString, 2> captions{QStringLiteral("表示"), QStringLiteral("印刷")};
-  for (int k = 0; k < 2; ++k) {
-    auto* b =
-        addButton(picture11_, controlName("Command24", k), captions[static_cast<std::size_t>(k)],
-                  style_.twipRect(13500, 420 + k * 600, 1500, 480));
-    if (k == 1) {
-      command24Print_ = b;
-      b->hide();
-    }
-  }
-  addButton(picture11_, QStringLiteral("Command25"), QStringLiteral("他の人のデータを見る"),
-            style_.twipRect(12180, 4200, 2820, 480));
-  // The printed reports for parents and the class; teachers only, like printing the graph.
-  command30_ = addButton(picture11_, QStringLiteral("Command30"), QStringLiteral("個人成績表"),
-                         style_.twipRect(12180, 5400, 2820, 480));
-  command31_ = addButton(picture11_, QStringLiteral("Command31"), QStringLiteral("クラス一覧"),
-                         style_.twipRect(12180, 6000, 2820, 480));
-  command30_->hide();
-  command31_->hide();
-  auto* back = addButton(picture11_, QStringLiteral("Command18"), QStringLiteral("戻る"),
-                         style_.twipRect(13500, 8940, 1500, 540));
-  connect(back, &QPushButton::clicked, picture11_, &QWidget::hide);
-  picture11_->hide();
-  graphPanel_ = new hub::GraphPanel(
-      *picture11_, state_, services_,
-      {[this] { return combo1_->currentText(); },
-       [this](int level, int student) {
-         // The rankings as the hub lists them, with its points order and grade filter.
-         const hub::ListContext context(state_, combo1_->currentText());
-         const auto order = pointsOrder_ == 2 ? hub::PointsOrder::kToday : hub::PointsOrder::kSoFar;
-         return hub::rankFigures(hub::pointRanking(context, level, order),
-                                 hub::timeRanking(context, level), student);
-       }});
-  connect(command17_, &QPushButton::clicked, this, [this] { Command17_Click(); });
 }
 
 void seisekitime1::Command17_Click() {
@@ -402,20 +281,30 @@ void seisekitime1::Command17_Click() {
 }
 
 bool seisekitime1::refreshStatistics() {
-  return drill::refreshStatisticsOrEnd(state_, services_, navigator_, this, ending_);
+  if (!drill::refreshStatisticsOrEnd(state_, services_, navigator_, this, ending_)) return false;
+  lists_.statisticsChanged();
+  return true;
+}
+
+bool seisekitime1::refreshResults() {
+  const auto changed = storage::resultsChangedSinceLoad(state_, services_);
+  if (!changed) {
+    // The graph is drawn from the results read last.
+    services_.dialogs.warning(this, state_.programTitle, changed.error().message);
+    return true;
+  }
+  return !*changed || refreshStatistics();
 }
 
 void seisekitime1::activate() {
-  if (unloaded_ || ending_) {
+  if (unloaded() || ending_) {
     return;
   }
   platform::EventPump& events = services_.events;
   const bool teacher = hub::isTeacher(state_.studentName);
   command27_->setVisible(teacher && state_.hubPrintSwitch == 1);
   command8_->setVisible(teacher);
-  command24Print_->setVisible(teacher);
-  command30_->setVisible(teacher);
-  command31_->setVisible(teacher);
+  graphPanel_->setTeacher(teacher);
 
   const QTime now = services_.clock.now().time();
   label17_->setText(hub::minutesLine(now, state_.studentStartSeconds));
@@ -446,7 +335,7 @@ void seisekitime1::activate() {
   state_.totalTries = hub::totalTriesToday(state_, state_.studentIndex);
   label18_->setText(QStringLiteral("本日総回数＝") + QString::number(state_.totalTries) + u'回');
   progressBar1_->setMaximum(levelCount_);
-  listMode_ = 2;
+  lists_.listMode = 2;
   state_.listShown = 1;
 
   activating_ = 1;
@@ -492,19 +381,12 @@ void seisekitime1::activate() {
     columns_[static_cast<std::size_t>(i)].command4->setEnabled(false);
   }
   for (int i = 1; i <= levelCount_; ++i) {
-    Column& c = columns_[static_cast<std::size_t>(i)];
+    const hub::LevelColumn& c = columns_[static_cast<std::size_t>(i)];
     fillBackground(c.label7, kLightGrey);
     fillBackground(c.label8, kLightGrey);
-    if (isPracticeLevel(state_, i)) {
-      for (QWidget* w : {static_cast<QWidget*>(c.list5), static_cast<QWidget*>(c.label7),
-                         static_cast<QWidget*>(c.label8), static_cast<QWidget*>(c.label14),
-                         static_cast<QWidget*>(c.label15), static_cast<QWidget*>(c.label9),
-                         static_cast<QWidget*>(c.label10)}) {
-        w->hide();
-      }
-    }
+    if (isPracticeLevel(state_, i)) c.hidePracticeRows();
     c.command4->setEnabled(true);
-    setSummaryLines(i);
+    c.showCounts(state_, state_.studentIndex, i);
   }
 
   applyLevelOpening();
@@ -515,17 +397,6 @@ void seisekitime1::activate() {
   keysEnabled_ = 1;
 }
 
-void seisekitime1::setSummaryLines(int level) {
-  Column& c = columns_[static_cast<std::size_t>(level)];
-  const int student = state_.studentIndex;
-  c.label15->setText(hub::soFarLine(state_, student, level));
-  c.label14->setText(hub::todayLine(state_, student, level));
-  // The pass-window line follows the statistics too, so that a drill just finished counts.
-  if (state_.levelRecorded[level] == 1) {
-    c.label8->setText(hub::passWindowLine(state_, student, level));
-  }
-}
-
 void seisekitime1::applyLevelOpening() {
   for (int i = 1; i <= levelCount_; ++i) {
     columns_[static_cast<std::size_t>(i)].command4->setEnabled(false);
@@ -533,7 +404,7 @@ void seisekitime1::applyLevelOpening() {
   const hub::LevelOpening opening = hub::levelOpeningRule(state_);
   state_.goalPassed = opening.goalPassed ? 1 : 0;
   for (int i = 1; i <= levelCount_; ++i) {
-    Column& c = columns_[static_cast<std::size_t>(i)];
+    hub::LevelColumn& c = columns_[static_cast<std::size_t>(i)];
     c.command4->setEnabled(opening.open[static_cast<std::size_t>(i)]);
     switch (opening.cover[static_cast<std::size_t>(i)]) {
       case hub::OverdoCover::kHidden:
@@ -552,24 +423,12 @@ void seisekitime1::applyLevelOpening() {
 
 void seisekitime1::layColumnsOut() {
   const int p = hScroll1_->value();
-  const double numberWidth = 0.2 * columnWidth_;
-  const double half = columnWidth_ / 2;
   for (int i = 1; i <= levelCount_; ++i) {
-    Column& c = columns_[static_cast<std::size_t>(i)];
     double x = columnLeft_ + (i - p) * columnWidth_;
     if (x < 0) {
       x = kFormWidth;  // scrolled off to the left: out of sight
     }
-    const int left = style_.twips(x);
-    for (QWidget* w : {static_cast<QWidget*>(c.list5), static_cast<QWidget*>(c.command4),
-                       static_cast<QWidget*>(c.text1), static_cast<QWidget*>(c.label1),
-                       static_cast<QWidget*>(c.label7), static_cast<QWidget*>(c.label8),
-                       static_cast<QWidget*>(c.label9), static_cast<QWidget*>(c.label14)}) {
-      w->move(left, w->y());
-    }
-    c.label3->move(style_.twips(x + numberWidth), c.label3->y());
-    c.label10->move(style_.twips(x + half), c.label10->y());
-    c.label15->move(style_.twips(x + half), c.label15->y());
+    columns_[static_cast<std::size_t>(i)].moveTo(style_, x, columnWidth_);
   }
 }
 
@@ -581,72 +440,75 @@ void seisekitime1::HScroll1_Change() {
 
 void seisekitime1::回数など表示() {
   for (int i = 1; i <= levelCount_; ++i) {
-    Column& c = columns_[static_cast<std::size_t>(i)];
+    hub::LevelColumn& c = columns_[static_cast<std::size_t>(i)];
     c.label9->setText(QStringLiteral("今日"));
     c.label10->setText(QStringLiteral("今まで"));
-    c.list5->clear();
+    c.list5->lines().clear();
   }
 }
 
 void seisekitime1::成績リスト色表示() {
   for (int i = 1; i <= levelCount_; ++i) {
-    if (listMode_ == 2 || (listMode_ == 1 && state_.levelRecorded[i] == 1)) {
+    if (lists_.listMode == 2 || (lists_.listMode == 1 && state_.levelRecorded[i] == 1)) {
       成績リスト色表示単独(i);
     }
   }
 }
 
 void seisekitime1::成績リスト色表示単独(int level) {
-  QListWidget* list = columns_[static_cast<std::size_t>(level)].list5;
-  if (list->count() > 0) {
-    list->clearSelection();
-    list->setCurrentRow(-1);
-  }
+  LinesView* list = columns_[static_cast<std::size_t>(level)].list5;
+  if (list->count() > 0) list->clearChoice();
 }
 
 void seisekitime1::Command3_Click(int level) {
-  Column& c = columns_[static_cast<std::size_t>(level)];
+  hub::LevelColumn& c = columns_[static_cast<std::size_t>(level)];
   c.label9->setText(QStringLiteral("今日"));
   c.label10->setText(QStringLiteral("今まで"));
   const hub::ListContext context = listContext();
-  const hub::ListEntries lines =
-      listMode_ == 2
-          ? hub::pointRanking(context, level, static_cast<hub::PointsOrder>(pointsOrder_))
-          : hub::timeRanking(context, level);
-  c.list5->clear();
+  const hub::SharedEntries entries = lists_.ranking(context, level);
+  c.list5->lines().clear();
   services_.events.processPending();
-  c.list5->addItems(hub::linesOf(lines));
+  showLines(level, context,
+            lists_.listMode == 2 ? hub::LineKind::kPointRanking : hub::LineKind::kTimeRanking,
+            entries);
   // The line before the current student's at the top, so that both are in view.
-  const int row = hub::currentStudentRow(context, lines);
-  if (row >= 0) {
-    c.list5->scrollToItem(c.list5->item(std::max(0, row - 1)), QAbstractItemView::PositionAtTop);
-  }
+  const int row = hub::currentStudentRow(context, *entries);
+  if (row >= 0) c.list5->scrollToRow(std::max(0, row - 1), QAbstractItemView::PositionAtTop);
   成績リスト色表示単独(level);
+}
+
+void seisekitime1::showLines(int level, const hub::ListContext& context, hub::LineKind kind,
+                             hub::SharedEntries entries) {
+  const auto count = static_cast<int>(entries->size());
+  columns_[static_cast<std::size_t>(level)].list5->lines().setLines(
+      count, [context, kind, entries = std::move(entries)](int row) {
+        return hub::lineText(context, kind, (*entries)[static_cast<std::size_t>(row)]);
+      });
 }
 
 hub::ListContext seisekitime1::listContext() const {
   return {state_, combo1_->currentText()};
 }
 
-std::optional<storage::NewestRecords> seisekitime1::readNewest(qint64 most) {
-  auto newest = storage::readNewestRecords(state_, services_, most);
+void seisekitime1::showDrills(const hub::ListChoice& choice) {
+  const auto newest = storage::readNewestRecords(state_, services_, choice.newestRecords);
   if (!newest) {
     services_.dialogs.warning(this, state_.programTitle, newest.error().message);
-    return std::nullopt;
+    return;
   }
+  const QuietBars quiet{progressBar2_};
   progressBar2_->reset();
   progressBar2_->setMaximum(static_cast<int>(
       std::min<qint64>((newest->recordCount + 1) * 11 / 10, std::numeric_limits<int>::max())));
-  return std::move(*newest);
-}
-
-void seisekitime1::fillLists(const hub::LevelEntries& lists, const storage::NewestRecords& newest) {
+  const hub::ListContext context = listContext();
+  hub::LevelEntries lists = lists_.drills(choice, context, *newest, services_.clock.now());
   for (int i = 1; i <= levelCount_; ++i) {
-    columns_[static_cast<std::size_t>(i)].list5->addItems(
-        hub::linesOf(lists[static_cast<std::size_t>(i)]));
+    showLines(
+        i, context, choice.kind,
+        std::make_shared<const hub::ListEntries>(std::move(lists[static_cast<std::size_t>(i)])));
   }
   progressBar2_->setValue(
-      static_cast<int>(std::min<qint64>(newest.recordCount, progressBar2_->maximum())));
+      static_cast<int>(std::min<qint64>(newest->recordCount, progressBar2_->maximum())));
 }
 
 void seisekitime1::showLists() {
@@ -657,7 +519,34 @@ void seisekitime1::showLists() {
   }
 }
 
+void seisekitime1::rankEachLevel(bool movesActivationBar) {
+  const QuietBars quiet{progressBar1_, progressBar2_};
+  if (movesActivationBar) progressBar1_->reset();
+  progressBar2_->reset();
+  progressBar2_->setMaximum(levelCount_);
+  for (int i = 1; i <= levelCount_; ++i) {
+    progressBar2_->setValue(i);
+    if (movesActivationBar) progressBar1_->setValue(std::min(i, progressBar1_->maximum()));
+    if (isPracticeLevel(state_, i)) {
+      columns_[static_cast<std::size_t>(i)].hidePracticeRows();
+    } else {
+      Command3_Click(i);
+    }
+  }
+}
+
+void seisekitime1::chosen(const std::function<void()>& handler) {
+  // A rebuild lets window events run: a click then would start a second rebuild inside the
+  // first, which changes the kind of list halfway. It is undone instead.
+  if (rebuilding()) {
+    heldChoices_->putBack();
+    return;
+  }
+  handler();
+}
+
 void seisekitime1::Option1_Click(int index) {
+  const Rebuild rebuild(rebuilds_, [this] { heldChoices_->hold(); });
   command1_->setEnabled(false);
   for (int i = 1; i <= levelCount_; ++i) {
     columns_[static_cast<std::size_t>(i)].command4->setEnabled(false);
@@ -669,77 +558,18 @@ void seisekitime1::Option1_Click(int index) {
   picture1_->setEnabled(false);
   services_.events.processPending();
 
-  if (listMode_ == 0) {
-    listMode_ = 1;
-  }
-  const auto eachLevel = [this](QProgressBar* second) {
-    progressBar2_->reset();
-    progressBar2_->setMaximum(levelCount_);
-    for (int i = 1; i <= levelCount_; ++i) {
-      progressBar2_->setValue(i);
-      if (second != nullptr) second->setValue(std::min(i, second->maximum()));
-      if (isPracticeLevel(state_, i)) {
-        Column& c = columns_[static_cast<std::size_t>(i)];
-        for (QWidget* w : {static_cast<QWidget*>(c.list5), static_cast<QWidget*>(c.label7),
-                           static_cast<QWidget*>(c.label8), static_cast<QWidget*>(c.label14),
-                           static_cast<QWidget*>(c.label15), static_cast<QWidget*>(c.label9),
-                           static_cast<QWidget*>(c.label10)}) {
-          w->hide();
-        }
-      } else {
-        Command3_Click(i);
-      }
-    }
-  };
-  const auto allResults = [this] {
-    state_.listShown = 3;
-    回数など表示();
-    label5_->clear();
-    if (auto newest = readNewest(hub::kPeriodRecords)) {
-      const QDateTime now = services_.clock.now();
-      fillLists(
-          hub::periodDrills(listContext(), *newest, now, hub::periodDaysBack(period_, now.date()),
-                            listMode_ == 2 ? hub::DrillsFirst::kPoints : hub::DrillsFirst::kTime),
-          *newest);
-    }
-    services_.events.processPending();
-    成績リスト色表示();
-    combo2_->show();
-  };
-  if (listMode_ == 1) {
-    if (index == 1) {
-      label5_->setText(QStringLiteral("ベスト成績"));
-      state_.listShown = 1;
-      回数など表示();
-      eachLevel(nullptr);
-    } else if (index == 2) {
-      label5_->setText(QStringLiteral("本日の成績"));
-      state_.listShown = 2;
-      回数など表示();
-      if (auto newest = readNewest(hub::kTodayRecords)) {
-        fillLists(hub::todaysDrills(listContext(), *newest, services_.clock.now()), *newest);
-      }
-      成績リスト色表示();
-    } else {
-      allResults();
-    }
+  const hub::ListChoice choice = lists_.option1(index);
+  if (choice.heading) label5_->setText(*choice.heading);
+  if (choice.listShown != 0) state_.listShown = choice.listShown;
+  if (choice.clearsLists) 回数など表示();
+  if (choice.source == hub::ListSource::kRankings) {
+    rankEachLevel(choice.movesActivationBar);
   } else {
-    if (pointsOrder_ == 0) {
-      pointsOrder_ = 1;
-    }
-    if (index == 1) {
-      pointsOrder_ = 1;
-      label5_->setText(QStringLiteral("獲得ポイント（今まで順位）"));
-      progressBar1_->reset();
-      eachLevel(progressBar1_);
-    } else if (index == 2) {
-      label5_->setText(QStringLiteral("獲得ポイント（今日の順位）"));
-      pointsOrder_ = 2;
-      eachLevel(nullptr);
-    } else {
-      allResults();
-    }
+    showDrills(choice);
+    if (choice.source == hub::ListSource::kPeriodDrills) services_.events.processPending();
   }
+  if (choice.clearsSelections) 成績リスト色表示();
+  if (choice.showsPeriodBox) combo2_->show();
   picture1_->setEnabled(true);
 
   command1_->setEnabled(true);
@@ -749,8 +579,9 @@ void seisekitime1::Option1_Click(int index) {
 }
 
 void seisekitime1::Option2_Click(int index) {
+  const Rebuild rebuild(rebuilds_, [this] { heldChoices_->hold(); });
   command17_->hide();
-  picture11_->hide();
+  graphPanel_->hide();
   command1_->setEnabled(false);
   for (int i = 1; i <= levelCount_; ++i) {
     columns_[static_cast<std::size_t>(i)].command4->setEnabled(false);
@@ -762,48 +593,36 @@ void seisekitime1::Option2_Click(int index) {
   if (activating_ == 1) {
     return;  // the activation finishes the work itself
   }
-  const auto selected = [this]() {
-    for (int k = 1; k <= 3; ++k) {
-      if (option1_[k]->isChecked()) return k;
-    }
-    return 1;
-  };
-  if (index == 0) {
-    option1_[1]->setText(QStringLiteral("BEST表示"));
-    option1_[2]->setText(QStringLiteral("本日のみ"));
-    option1_[3]->show();
-    listMode_ = 1;
-    Option1_Click(selected());
-  } else if (index == 1) {
-    combo2_->hide();
-    option1_[1]->setText(QStringLiteral("合計累計"));
-    option1_[2]->setText(QStringLiteral("合計本日"));
-    option1_[3]->setText(QStringLiteral("すべて"));
-    option1_[3]->show();
-    listMode_ = 2;
-    services_.events.processPending();
-    const int k = selected();
-    if (k != 3) {
-      pointsOrder_ = k;
-    }
-    Option1_Click(k);
-  } else {
+  if (index == 2) {
     command17_->show();
     combo2_->hide();
     Command16_Click();
+    return;
   }
+  if (index == 1) combo2_->hide();
+  int selected = 1;
+  for (int k = 1; k <= 3; ++k) {
+    if (option1_[k]->isChecked()) selected = k;
+  }
+  const hub::OptionCaptions captions = lists_.option2(index, selected);
+  for (int k = 1; k <= 3; ++k) {
+    const QString& caption = captions[static_cast<std::size_t>(k - 1)];
+    if (!caption.isEmpty()) option1_[k]->setText(caption);
+  }
+  option1_[3]->show();
+  if (index == 1) services_.events.processPending();
+  Option1_Click(selected);
 }
 
 void seisekitime1::Command16_Click() {
-  // The graph panel's choosers: every listed student, and the levels of the hub.
+  // The graph panel's choosers: the listed students of the roster file, and the levels.
   graphPanel_->fillChoosers();
 
-  state_.listShown = 3;
+  const hub::ListChoice choice = hub::ListKinds::personalTimes();
+  state_.listShown = choice.listShown;
   回数など表示();
-  label5_->setText(QStringLiteral("個人別ﾀｲﾑ"));
-  if (auto newest = readNewest(hub::kPeriodRecords)) {
-    fillLists(hub::personalTimes(listContext(), *newest, services_.clock.now()), *newest);
-  }
+  label5_->setText(*choice.heading);
+  showDrills(choice);
   picture6_->hide();
   showLists();
   command1_->setEnabled(true);
@@ -813,7 +632,7 @@ void seisekitime1::Command16_Click() {
 
 void seisekitime1::Combo2_Click() {
   if (option1_[3]->isChecked()) {
-    period_ = combo2_->currentIndex() + 1;
+    lists_.period = combo2_->currentIndex() + 1;
     Option1_Click(3);
   }
 }
@@ -834,7 +653,7 @@ void seisekitime1::Command4_Click(int level) {
   if (level < 1 || level > levelCount_) {
     return;
   }
-  Column& c = columns_[static_cast<std::size_t>(level)];
+  hub::LevelColumn& c = columns_[static_cast<std::size_t>(level)];
   // Ignored while the data panel is open, for a closed level, and while the hub is busy.
   if (!picture7_->isHidden() || !c.command4->isEnabled() || busy()) {
     return;
@@ -852,7 +671,7 @@ void seisekitime1::Label3_Click(int level) {
   if (level < 1 || level > levelCount_) {
     return;
   }
-  Column& c = columns_[static_cast<std::size_t>(level)];
+  hub::LevelColumn& c = columns_[static_cast<std::size_t>(level)];
   if (!picture7_->isHidden() || !c.command4->isEnabled() || busy()) {
     return;
   }
@@ -905,31 +724,8 @@ bool seisekitime1::Form_KeyPress(const QString& text) {
   return false;
 }
 
-void seisekitime1::unload() {
-  if (unloaded_) {
-    return;
-  }
-  unloaded_ = true;
-  hide();
-  deleteLater();
-}
-
-namespace {
-
-// A field that takes typed text (the data password, say).
-bool isTextField(const QWidget* widget) {
-  if (widget == nullptr || !widget->isVisible()) return false;
-  if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) return !edit->isReadOnly();
-  if (const auto* box = qobject_cast<const QComboBox*>(widget)) return box->isEditable();
-  if (const auto* text = qobject_cast<const QTextEdit*>(widget)) return !text->isReadOnly();
-  if (const auto* plain = qobject_cast<const QPlainTextEdit*>(widget)) return !plain->isReadOnly();
-  return qobject_cast<const QAbstractSpinBox*>(widget) != nullptr;
-}
-
-}  // namespace
-
 bool seisekitime1::textFieldHasFocus() const {
-  return isTextField(focusWidget());
+  return takesTypedText(focusWidget());
 }
 
 bool seisekitime1::eventFilter(QObject* watched, QEvent* event) {

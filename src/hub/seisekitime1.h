@@ -1,20 +1,19 @@
 #pragma once
 
-#include <QWidget>
 #include "core/screen_style.h"
-
-#include "hub/list_fields.h"
+#include "core/widgets/screen_window.h"
+#include "hub/level_column.h"
+#include "hub/list_kinds.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
-class QButtonGroup;
 class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
@@ -22,6 +21,8 @@ class QScrollBar;
 
 namespace tavelo {
 
+class HeldChoices;
+class LinesView;
 struct SharedState;
 class Navigator;
 namespace platform {
@@ -37,8 +38,9 @@ struct NewestRecords;
 
 // The level hub: one column per level with its start button, the student's counts, the
 // pass-window and criteria lines and a results list; the level-opening rule decides which
-// start buttons are open. Rebuilt on every activation.
-class seisekitime1 : public QWidget {  // NOLINT(readability-identifier-naming)
+// start buttons are open. Rebuilt on every activation. What the lists show and how they are
+// built is hub::ListKinds (list_kinds.h); the graph panel is hub::GraphPanel.
+class seisekitime1 : public ScreenWindow {  // NOLINT(readability-identifier-naming)
   Q_OBJECT
  public:
   // Loads the screen for the catalogue in state (levelCount levels). state, services and
@@ -50,9 +52,6 @@ class seisekitime1 : public QWidget {  // NOLINT(readability-identifier-naming)
   // Runs the activation sequence: recompute the statistics, rebuild the columns and lists
   // and open the levels. The application calls it each time the hub is shown.
   void activate();
-  // Hides and deletes the screen (later); unloaded() turns true at once.
-  void unload();
-  [[nodiscard]] bool unloaded() const { return unloaded_; }
 
   // Called at activation; the application unloads name selection with it.
   std::function<void()> unloadNameSelection;
@@ -82,69 +81,61 @@ class seisekitime1 : public QWidget {  // NOLINT(readability-identifier-naming)
 
   [[nodiscard]] int keysEnabled() const { return keysEnabled_; }
   [[nodiscard]] double columnWidth() const { return columnWidth_; }
+  // True while a list rebuild runs: the option buttons and boxes are not taken meanwhile.
+  [[nodiscard]] bool rebuilding() const { return rebuilds_ > 0; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  struct Column {
-    QLabel* label1 = nullptr;  // level number
-    QLabel* label3 = nullptr;  // level name; a click starts the level
-    QPushButton* command4 = nullptr;
-    QLineEdit* text1 = nullptr;  // "やりすぎ禁止"
-    QLabel* label9 = nullptr;
-    QLabel* label10 = nullptr;
-    QLabel* label14 = nullptr;
-    QLabel* label15 = nullptr;
-    QLabel* label8 = nullptr;  // pass-window line
-    QListWidget* list5 = nullptr;
-    QLabel* label7 = nullptr;  // criteria line
-    QPushButton* command3 = nullptr;
-    QPushButton* command2 = nullptr;
-  };
-
   void buildFixedControls();
   void buildColumns();
-  void buildGraphPanel();
   void layColumnsOut();
   void applyLevelOpening();
-  void setSummaryLines(int level);
   // Builds level i's list for the current list kind (the hidden Command3(i)).
   void Command3_Click(int level);
+  // Every level's ranking in turn; the bars move with the levels.
+  void rankEachLevel(bool movesActivationBar);
   void showLists();
+  // Shows the lines of entries in a level's list, written when they come into view.
+  void showLines(int level, const hub::ListContext& context, hub::LineKind kind,
+                 hub::SharedEntries entries);
+  // The drill lists of a choice from the newest records; nothing after a warning when the
+  // results file cannot be read.
+  void showDrills(const hub::ListChoice& choice);
   // The lists' current student and the grade filter of Combo1.
   [[nodiscard]] hub::ListContext listContext() const;
-  // The newest records for a drill list, with ProgressBar2 set up for them; nothing (after
-  // a warning) when the results file cannot be read.
-  std::optional<storage::NewestRecords> readNewest(qint64 most);
-  // Each level's lines into its list; ProgressBar2 shows the records read.
-  void fillLists(const hub::LevelEntries& lists, const storage::NewestRecords& newest);
   // The keyboard shortcuts wait while a text field of the screen has the focus.
   [[nodiscard]] bool textFieldHasFocus() const;
   // Recomputes the statistics; false when the program is ending.
   bool refreshStatistics();
+  // Before a graph is drawn: the statistics and rankings follow the results file when
+  // another computer has changed it since; false when the program is ending.
+  bool refreshResults();
   // Activation is running, or a drill or the way back has been started: no start or
   // return is taken until the next activation has finished.
   [[nodiscard]] bool busy() const { return keysEnabled_ == 0; }
+  // A click on an option button or box: taken unless a rebuild runs.
+  void chosen(const std::function<void()>& handler);
 
   SharedState& state_;
   const ScreenStyle style_;
   platform::Services& services_;
   Navigator& navigator_;
-  bool unloaded_ = false;
   bool ending_ = false;
 
   int keysEnabled_ = 0;
   int activating_ = 0;
-  int listMode_ = 0;
-  int pointsOrder_ = 0;
-  int period_ = 3;
+  int rebuilds_ = 0;
+  // The option buttons' and boxes' choice that started the running rebuild.
+  std::unique_ptr<HeldChoices> heldChoices_;
+  hub::ListKinds lists_;
   double columnWidth_ = 0;  // twips
   int columnLeft_ = 0;      // twips
   int levelCount_ = 0;
 
-  std::vector<Column> columns_;  // index 1..levelCount
+  std::vector<hub::LevelColumn> columns_;  // index 1..levelCount
 
   QLabel* label5_ = nullptr;
   QLabel* label11_ = nullptr;
@@ -173,11 +164,7 @@ class seisekitime1 : public QWidget {  // NOLINT(readability-identifier-naming)
   QFrame* picture6_ = nullptr;
   QProgressBar* progressBar2_ = nullptr;
   hub::DataPanel* picture7_ = nullptr;
-  QFrame* picture11_ = nullptr;
-  QPushButton* command24Print_ = nullptr;
-  QPushButton* command30_ = nullptr;       // 個人成績表 (teachers)
-  QPushButton* command31_ = nullptr;       // クラス一覧 (teachers)
-  hub::GraphPanel* graphPanel_ = nullptr;  // owned by picture11_
+  hub::GraphPanel* graphPanel_ = nullptr;  // Picture11
 };
 
 }  // namespace tavelo

@@ -5,8 +5,6 @@
 #include "storage/results_file.h"
 #include "storage/statistics.h"
 
-#include <QStringBuilder>
-
 #include <algorithm>
 #include <cmath>
 
@@ -39,9 +37,8 @@ void eachListedRecord(const ListContext& context, const storage::NewestRecords& 
   }
 }
 
-ListEntry drillEntry(const storage::ResultRecord& r, qint64 number, QString text, int points) {
+ListEntry drillEntry(const storage::ResultRecord& r, qint64 number, int points) {
   ListEntry entry;
-  entry.text = std::move(text);
   entry.student = r.student;
   entry.time = r.drillTime;
   entry.points = points;
@@ -49,6 +46,13 @@ ListEntry drillEntry(const storage::ResultRecord& r, qint64 number, QString text
   entry.timeOfDay = r.timeOfDay;
   entry.recordNumber = number;
   return entry;
+}
+
+void writeLines(const ListContext& context, LineKind kind, Lines lines, LevelEntries& lists) {
+  if (lines != Lines::kWritten) return;
+  for (ListEntries& list : lists) {
+    for (ListEntry& e : list) e.text = lineText(context, kind, e);
+  }
 }
 
 }  // namespace
@@ -79,78 +83,53 @@ int periodDaysBack(int period, QDate today) {
   }
 }
 
+LineKind periodLineKind(DrillsFirst first) {
+  return first == DrillsFirst::kTime ? LineKind::kPeriodDrillTimeFirst
+                                     : LineKind::kPeriodDrillPointsFirst;
+}
+
 LevelEntries todaysDrills(const ListContext& context, const storage::NewestRecords& newest,
-                          const QDateTime& now) {
+                          const QDateTime& now, Lines lines) {
   const SharedState& state = context.state();
   const double today = platform::daySerial(now.date());
   LevelEntries lists;
   eachListedRecord(context, newest, kTodayRecords, [&](const storage::ResultRecord& r, qint64 n) {
     if (std::floor(r.date) != today || !context.passes(r.student)) return;
-    const QString mark = context.gradeMark(r.student);
-    const QString who = mark + drillName(state, r.student) + mark;
-    ListEntries& list = lists[static_cast<std::size_t>(r.level)];
-    if (failedDrill(r.drillTime)) {
-      list.push_back(drillEntry(r, n, failedField() + clockField(r.timeOfDay) + who, 0));
-    } else {
-      const int points = storage::basePoints(state, r.drillTime, r.level);
-      list.push_back(drillEntry(
-          r, n,
-          timeField(r.drillTime) + u' ' + clockField(r.timeOfDay) + who + QString::number(points),
-          points));
-    }
+    const int points =
+        failedDrill(r.drillTime) ? 0 : storage::basePoints(state, r.drillTime, r.level);
+    lists[static_cast<std::size_t>(r.level)].push_back(drillEntry(r, n, points));
   });
+  writeLines(context, LineKind::kTodaysDrill, lines, lists);
   return lists;
 }
 
 LevelEntries periodDrills(const ListContext& context, const storage::NewestRecords& newest,
-                          const QDateTime& now, int daysBack, DrillsFirst first) {
+                          const QDateTime& now, int daysBack, DrillsFirst first, Lines lines) {
   const SharedState& state = context.state();
   const double from = nowSerial(now) - daysBack;
   LevelEntries lists;
-  // Records come in runs of one date: its text is made once per run.
-  double lastDate = -1;
-  QString day;
   eachListedRecord(context, newest, kPeriodRecords, [&](const storage::ResultRecord& r, qint64 n) {
     if (r.date <= from || !context.passes(r.student)) return;
-    const QString mark = context.gradeMark(r.student);
-    const QString who = mark % drillName(state, r.student) % mark;
-    if (r.date != lastDate) {
-      lastDate = r.date;
-      day = dayField(r.date);
-    }
-    ListEntries& list = lists[static_cast<std::size_t>(r.level)];
-    if (failedDrill(r.drillTime)) {
-      list.push_back(drillEntry(r, n, failedField() + day + who, 0));
-      return;
-    }
-    const int points = storage::basePoints(state, r.drillTime, r.level);
-    QString text;
-    if (first == DrillsFirst::kTime) {
-      text = timeField(r.drillTime) % u' ' % day % who % QString::number(points);
-    } else {
-      text = rightField(QString::number(points), 6, 5) % u' ' % day % who %
-             QString::number(r.drillTime) % u'秒';
-    }
-    list.push_back(drillEntry(r, n, std::move(text), points));
+    const int points =
+        failedDrill(r.drillTime) ? 0 : storage::basePoints(state, r.drillTime, r.level);
+    lists[static_cast<std::size_t>(r.level)].push_back(drillEntry(r, n, points));
   });
+  writeLines(context, periodLineKind(first), lines, lists);
   return lists;
 }
 
 LevelEntries personalTimes(const ListContext& context, const storage::NewestRecords& newest,
-                           const QDateTime& now) {
+                           const QDateTime& now, Lines lines) {
   const SharedState& state = context.state();
   const double from = nowSerial(now) - kPersonalDaysBack;
   LevelEntries lists;
   eachListedRecord(context, newest, kPeriodRecords, [&](const storage::ResultRecord& r, qint64 n) {
     if (r.date <= from || !context.isCurrent(r.student) || !context.passes(r.student)) return;
-    const QString when = platform::shortDateText(platform::dateFromSerial(r.date)).right(10) +
-                         u' ' +
-                         platform::shortTimeText(platform::timeFromFraction(r.timeOfDay)).right(10);
-    const bool failed = failedDrill(r.drillTime);
-    const int points = failed ? 0 : storage::basePoints(state, r.drillTime, r.level);
-    lists[static_cast<std::size_t>(r.level)].push_back(
-        drillEntry(r, n, when + (failed ? failedField() : timeField(r.drillTime)), points));
+    const int points =
+        failedDrill(r.drillTime) ? 0 : storage::basePoints(state, r.drillTime, r.level);
+    lists[static_cast<std::size_t>(r.level)].push_back(drillEntry(r, n, points));
   });
+  writeLines(context, LineKind::kPersonalTime, lines, lists);
   return lists;
 }
 

@@ -29,19 +29,23 @@ enum class DrillsFirst { kTime, kPoints };
 // "　　× 09:05●青木　さく●" for a failed drill. Records of levels above levelCount, and of
 // students the grade filter hides, are left out.
 [[nodiscard]] LevelEntries todaysDrills(const ListContext& context,
-                                        const storage::NewestRecords& newest, const QDateTime& now);
+                                        const storage::NewestRecords& newest, const QDateTime& now,
+                                        Lines lines = Lines::kWritten);
 
 // The drills dated after now minus daysBack among the newest kPeriodRecords records:
 // "  42秒 12/10①青木　さく①33" in time mode, "   33 12/10①青木　さく①42秒" with points
 // first, "　　× 12/10①青木　さく①" for a failed drill.
 [[nodiscard]] LevelEntries periodDrills(const ListContext& context,
                                         const storage::NewestRecords& newest, const QDateTime& now,
-                                        int daysBack, DrillsFirst first);
+                                        int daysBack, DrillsFirst first,
+                                        Lines lines = Lines::kWritten);
+// The line kind of the all-drills list.
+[[nodiscard]] LineKind periodLineKind(DrillsFirst first);
 
 // The current student's own drills of the last 3650 days among the newest kPeriodRecords
 // records: "2026/12/10 9:05:03  42秒", and "2026/12/10 9:05:03　　× " for a failed drill.
 [[nodiscard]] LevelEntries personalTimes(const ListContext& context,
-                                         const storage::NewestRecords& newest,
-                                         const QDateTime& now);
+                                         const storage::NewestRecords& newest, const QDateTime& now,
+                                         Lines lines = Lines::kWritten);
 
 }  // namespace tavelo::hub

@@ -3,6 +3,8 @@
 #include "core/catalogue.h"
 #include "core/screen_style.h"
 #include "core/shared_state.h"
+#include "core/widgets/controls.h"
+#include "core/widgets/lines_view.h"
 #include "maintenance/record_lines.h"
 #include "maintenance/results_csv.h"
 #include "platform/calendar.h"
@@ -14,18 +16,18 @@
 #include "storage/roster.h"
 #include "storage/text_items.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStringListModel>
 
 #include <algorithm>
 
@@ -33,76 +35,54 @@ namespace tavelo {
 
 namespace {
 
-constexpr int kFormWidth = 1024;
-constexpr int kFormHeight = 768;
 constexpr int kLongestTime = 6000;  // the time scroll bar's end
-// Each list line keeps its record number and the record's bytes as the list was built.
-constexpr int kNumberRole = Qt::UserRole;
-constexpr int kBytesRole = Qt::UserRole + 1;
-
-QLabel* addLabel(QWidget* parent, const char* name, const QString& text, const QRect& geometry,
-                 const QFont& font) {
-  auto* l = new QLabel(text, parent);
-  l->setObjectName(QString::fromLatin1(name));
-  l->setGeometry(geometry);
-  l->setFont(font);
-  return l;
-}
-
-QPushButton* addButton(const ScreenStyle& style, QWidget* parent, const char* name,
-                       const QString& caption, const QRect& geometry) {
-  auto* b = new QPushButton(caption, parent);
-  b->setObjectName(QString::fromLatin1(name));
-  b->setGeometry(style.pixelRect(geometry.x(), geometry.y(), geometry.width(), geometry.height()));
-  b->setFont(style.gothic(12, true));
-  b->setAutoDefault(false);
-  return b;
-}
 
 }  // namespace
 
 FrmData::FrmData(SharedState& state, platform::Services& services, Navigator& navigator,
                  QWidget* parent)
-    : QWidget(parent),
+    : EditorWindow(state, navigator, parent, QStringLiteral("FrmData"),
+                   QStringLiteral("成績データの変更と消去"), QStringLiteral("Label10")),
       state_(state),
       services_(services),
-      navigator_(navigator),
-      style_(state.screenScale) {
-  setObjectName(QStringLiteral("FrmData"));
-  setWindowTitle(QStringLiteral("成績データの変更と消去"));
-  setFixedSize(style_.pixelSize(kFormWidth, kFormHeight));
-  setFont(style_.gothic(10));
+      style_(style()) {
+  const auto label = [this](QWidget* parent, const char* name, const QString& text,
+                            const QRect& geometry, const QFont& font) {
+    return addLabel(parent, QString::fromLatin1(name), text, geometry, font);
+  };
+  const auto button = [this](QWidget* parent, const char* name, const QString& caption,
+                             const QRect& designGeometry) {
+    return addButton(parent, QString::fromLatin1(name), caption,
+                     style_.pixelRect(designGeometry.x(), designGeometry.y(),
+                                      designGeometry.width(), designGeometry.height()),
+                     style_.gothic(12, true));
+  };
 
-  list1_ = new QListWidget(this);
-  list1_->setObjectName(QStringLiteral("List1"));
-  list1_->setGeometry(style_.pixelRect(12, 12, 680, 700));
-  list1_->setFont(style_.list(10));
-  list1_->setUniformItemSizes(true);
+  list1_ = new LinesView(this, QStringLiteral("List1"), style_.pixelRect(12, 12, 680, 700),
+                         style_.list(10));
   list1_->setTextElideMode(Qt::ElideNone);
   list1_->setSelectionMode(QAbstractItemView::SingleSelection);
   // A click, or a selection the program makes, closes the panel; a double-click (whose
   // first click closes it) opens it again for the chosen line.
-  connect(list1_, &QListWidget::itemClicked, this, [this] { List1_Click(); });
-  connect(list1_, &QListWidget::currentRowChanged, this, [this] { List1_Click(); });
-  connect(list1_, &QListWidget::itemDoubleClicked, this, [this] { List1_DblClick(); });
-  addLabel(this, "Label7", QStringLiteral("ダブルクリックすると変更、消去できます"),
-           style_.pixelRect(16, 718, 600, 26), style_.gothic(12, true));
+  connect(list1_, &QAbstractItemView::clicked, this, [this] { List1_Click(); });
+  connect(list1_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this] { List1_Click(); });
+  connect(list1_, &QAbstractItemView::doubleClicked, this, [this] { List1_DblClick(); });
+  label(this, "Label7", QStringLiteral("ダブルクリックすると変更、消去できます"),
+        style_.pixelRect(16, 718, 600, 26), style_.gothic(12, true));
 
   // The edit panel, hidden until a double-click.
-  panel_ = new QFrame(this);
-  panel_->setObjectName(QStringLiteral("Frame1"));
-  panel_->setGeometry(style_.pixelRect(704, 12, 308, 520));
-  panel_->setFrameShape(QFrame::Box);
+  panel_ =
+      addPanel(this, QStringLiteral("Frame1"), style_.pixelRect(704, 12, 308, 520), QFrame::Box);
   fillBackground(panel_, lightYellow());
-  addLabel(panel_, "Label1", QStringLiteral("記録番号"), style_.pixelRect(12, 10, 90, 26),
-           style_.gothic(11));
+  label(panel_, "Label1", QStringLiteral("記録番号"), style_.pixelRect(12, 10, 90, 26),
+        style_.gothic(11));
   number_ =
-      addLabel(panel_, "Label2", {}, style_.pixelRect(110, 10, 180, 26), style_.gothic(12, true));
-  level_ =
-      addLabel(panel_, "Label3", {}, style_.pixelRect(12, 44, 140, 26), style_.gothic(12, true));
-  date_ = addLabel(panel_, "Label4", {}, style_.pixelRect(150, 44, 150, 26), style_.gothic(11));
-  addLabel(panel_, "Label8", QStringLiteral("生徒"), style_.pixelRect(12, 84, 90, 22),
-           style_.gothic(11));
+      label(panel_, "Label2", {}, style_.pixelRect(110, 10, 180, 26), style_.gothic(12, true));
+  level_ = label(panel_, "Label3", {}, style_.pixelRect(12, 44, 140, 26), style_.gothic(12, true));
+  date_ = label(panel_, "Label4", {}, style_.pixelRect(150, 44, 150, 26), style_.gothic(11));
+  label(panel_, "Label8", QStringLiteral("生徒"), style_.pixelRect(12, 84, 90, 22),
+        style_.gothic(11));
   combo1_ = new QComboBox(panel_);
   combo1_->setObjectName(QStringLiteral("Combo1"));
   combo1_->setGeometry(style_.pixelRect(12, 108, 284, 30));
@@ -110,17 +90,19 @@ FrmData::FrmData(SharedState& state, platform::Services& services, Navigator& na
   combo1_->setEditable(true);
   combo1_->setInsertPolicy(QComboBox::NoInsert);
   combo1_->setMaxVisibleItems(20);
+  // The whole roster: a model of plain text lines fills in one go.
+  combo1_->setModel(new QStringListModel(combo1_));
   connect(combo1_, &QComboBox::activated, this, [this] { Combo1_Click(); });
-  grade_ = addLabel(panel_, "Label5", {}, style_.pixelRect(12, 142, 140, 26), style_.gothic(11));
-  addLabel(panel_, "Label9", QStringLiteral("時間"), style_.pixelRect(12, 182, 90, 22),
-           style_.gothic(11));
+  grade_ = label(panel_, "Label5", {}, style_.pixelRect(12, 142, 140, 26), style_.gothic(11));
+  label(panel_, "Label9", QStringLiteral("時間"), style_.pixelRect(12, 182, 90, 22),
+        style_.gothic(11));
   text1_ = new QLineEdit(panel_);
   text1_->setObjectName(QStringLiteral("Text1"));
   text1_->setGeometry(style_.pixelRect(12, 206, 120, 32));
   text1_->setFont(style_.gothic(14, true));
   text1_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  addLabel(panel_, "Label6", QStringLiteral("秒"), style_.pixelRect(138, 210, 30, 26),
-           style_.gothic(12));
+  label(panel_, "Label6", QStringLiteral("秒"), style_.pixelRect(138, 210, 30, 26),
+        style_.gothic(12));
   vscroll1_ = new QScrollBar(Qt::Vertical, panel_);
   vscroll1_->setObjectName(QStringLiteral("VScroll1"));
   vscroll1_->setGeometry(style_.pixelRect(172, 182, 22, 150));
@@ -128,36 +110,23 @@ FrmData::FrmData(SharedState& state, platform::Services& services, Navigator& na
   vscroll1_->setSingleStep(1);
   vscroll1_->setPageStep(10);
   connect(vscroll1_, &QScrollBar::valueChanged, this, [this] { VScroll1_Change(); });
-  command2_ = addButton(style_, panel_, "Command2", QStringLiteral("変更して記録"),
-                        QRect(12, 352, 284, 44));
+  command2_ = button(panel_, "Command2", QStringLiteral("変更して記録"), QRect(12, 352, 284, 44));
   connect(command2_, &QPushButton::clicked, this, [this] { Command2_Click(); });
-  command3_ =
-      addButton(style_, panel_, "Command3", QStringLiteral("消去"), QRect(12, 406, 284, 44));
+  command3_ = button(panel_, "Command3", QStringLiteral("消去"), QRect(12, 406, 284, 44));
   connect(command3_, &QPushButton::clicked, this, [this] { Command3_Click(); });
   QPushButton* cancel =
-      addButton(style_, panel_, "Command6", QStringLiteral("キャンセル"), QRect(12, 460, 284, 44));
+      button(panel_, "Command6", QStringLiteral("キャンセル"), QRect(12, 460, 284, 44));
   connect(cancel, &QPushButton::clicked, this, [this] { Command6_Click(); });
   command2_->setEnabled(false);
   command3_->setEnabled(false);
   panel_->hide();
 
-  QPushButton* back =
-      addButton(style_, this, "Command4", QStringLiteral("戻る"), QRect(908, 700, 104, 48));
+  QPushButton* back = button(this, "Command4", QStringLiteral("戻る"), QRect(908, 700, 104, 48));
   connect(back, &QPushButton::clicked, this, [this] { Command4_Click(); });
 
-  QPushButton* exportCsv = addButton(style_, this, "Command7", QStringLiteral("CSVに書き出す"),
-                                     QRect(704, 700, 196, 48));
+  QPushButton* exportCsv =
+      button(this, "Command7", QStringLiteral("CSVに書き出す"), QRect(704, 700, 196, 48));
   connect(exportCsv, &QPushButton::clicked, this, [this] { Command7_Click(); });
-
-  // The full-screen cover shown while leaving.
-  cover_ = new QFrame(this);
-  cover_->setObjectName(QStringLiteral("Picture2"));
-  cover_->setGeometry(rect());
-  fillBackground(cover_, state_.seasonColour.isValid() ? state_.seasonColour : Qt::white);
-  QLabel* moment = addLabel(cover_, "Label10", QStringLiteral("Just a moment,please."), rect(),
-                            style_.gothic(26.25));
-  moment->setAlignment(Qt::AlignCenter);
-  cover_->hide();
 }
 
 FrmData::~FrmData() = default;
@@ -178,8 +147,8 @@ bool FrmData::buildList() {
   {
     const QSignalBlocker block(combo1_);
     const QString text = combo1_->currentText();
-    combo1_->clear();
-    combo1_->addItems(maintenance::chooserItems(state_));
+    static_cast<QStringListModel*>(combo1_->model())
+        ->setStringList(maintenance::chooserItems(state_));
     combo1_->setEditText(text);
   }
 
@@ -190,25 +159,52 @@ bool FrmData::buildList() {
     warn(records.error().message + QStringLiteral("\n\n成績データを表示できません。"));
     return false;
   }
-  const std::vector<maintenance::RecordLine> lines = maintenance::recordLines(state_, *records);
-  list1_->setUpdatesEnabled(false);
-  list1_->clear();
-  for (const maintenance::RecordLine& line : lines) {
-    auto* item = new QListWidgetItem(line.text);
-    item->setData(kNumberRole, line.number);
-    item->setData(kBytesRole,
-                  storage::encodeRecord((*records)[static_cast<std::size_t>(line.number - 1)]));
-    list1_->addItem(item);
-  }
-  list1_->setUpdatesEnabled(true);
+  showRecords(std::move(*records));
   return true;
 }
 
-int FrmData::rowOf(qint64 number) const {
-  for (int row = 0; row < list1_->count(); ++row) {
-    if (list1_->item(row)->data(kNumberRole).toLongLong() == number) return row;
+void FrmData::showRecords(std::vector<storage::ResultRecord> records) {
+  records_ = std::move(records);
+  listed_ = maintenance::listedRecords(records_);
+  numberWidth_ = maintenance::recordNumberWidth(static_cast<qint64>(records_.size()));
+  list1_->lines().setLines(static_cast<int>(listed_.size()),
+                           [this](int row) { return lineAt(row); });
+}
+
+bool FrmData::removeErased(qint64 number, int row) {
+  const QPointer<FrmData> self(this);
+  auto now = storage::readAllRecords(state_, services_);
+  if (!self) return false;
+  if (!now) {
+    warn(now.error().message + QStringLiteral("\n\n成績データを表示できません。"));
+    return false;
   }
-  return -1;
+  const auto erased = static_cast<std::ptrdiff_t>(number - 1);
+  const bool onlyThatOne =
+      row >= 0 && now->size() + 1 == records_.size() &&
+      std::equal(now->begin(), now->begin() + erased, records_.begin()) &&
+      std::equal(now->begin() + erased, now->end(), records_.begin() + erased + 1) &&
+      maintenance::recordNumberWidth(static_cast<qint64>(now->size())) == numberWidth_;
+  if (!onlyThatOne) {
+    showRecords(std::move(*now));
+    return true;
+  }
+  records_ = std::move(*now);
+  listed_.erase(listed_.begin() + row);
+  for (auto it = listed_.begin() + row; it != listed_.end(); ++it) --*it;
+  list1_->lines().removeLine(row, [this](int r) { return lineAt(r); });
+  return true;
+}
+
+QString FrmData::lineAt(int row) const {
+  const qint64 number = listed_[static_cast<std::size_t>(row)];
+  return maintenance::recordLine(state_, number, records_[static_cast<std::size_t>(number - 1)],
+                                 numberWidth_);
+}
+
+int FrmData::rowOf(qint64 number) const {
+  const auto it = std::lower_bound(listed_.begin(), listed_.end(), number);
+  return it != listed_.end() && *it == number ? static_cast<int>(it - listed_.begin()) : -1;
 }
 
 void FrmData::select(int row) {
@@ -218,7 +214,7 @@ void FrmData::select(int row) {
     return;
   }
   list1_->setCurrentRow(row);
-  list1_->scrollToItem(list1_->item(row));
+  list1_->scrollToRow(row);
   List1_Click();
 }
 
@@ -231,10 +227,10 @@ void FrmData::List1_Click() {
 }
 
 void FrmData::List1_DblClick() {
-  const QListWidgetItem* item = list1_->currentItem();
-  if (item == nullptr) return;
-  const qint64 number = item->data(kNumberRole).toLongLong();
-  const QByteArray listed = item->data(kBytesRole).toByteArray();
+  const int row = list1_->currentRow();
+  if (row < 0 || row >= static_cast<int>(listed_.size())) return;
+  const qint64 number = listed_[static_cast<std::size_t>(row)];
+  const QByteArray listed = storage::encodeRecord(records_[static_cast<std::size_t>(number - 1)]);
 
   // The record as the file holds it now.
   const QPointer<FrmData> self(this);
@@ -341,7 +337,7 @@ void FrmData::Command3_Click() {
     return;
   }
   // The line that now stands where the erased one stood, or the new last line.
-  if (buildList()) select(std::min(row, list1_->count() - 1));
+  if (removeErased(number, row)) select(std::min(row, list1_->count() - 1));
 }
 
 void FrmData::rewriteFailed(const QString& message) {
@@ -398,26 +394,6 @@ void FrmData::Command7_Click() {
   services_.dialogs.information(
       this, title,
       QStringLiteral("%1 件の記録を書き出しました。\n%2").arg(lines.size() - 1).arg(path));
-}
-
-void FrmData::leave() {
-  if (leaving_) return;
-  leaving_ = true;
-  cover_->raise();
-  cover_->show();
-  navigator_.showLevelHub();
-  hide();
-  deleteLater();
-}
-
-void FrmData::closeEvent(QCloseEvent* event) {
-  // The window's close button leaves as "戻る" does, so the hub always comes back.
-  if (!leaving_) {
-    event->ignore();
-    Command4_Click();
-    return;
-  }
-  QWidget::closeEvent(event);
 }
 
 }  // namespace tavelo

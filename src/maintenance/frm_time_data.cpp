@@ -3,6 +3,7 @@
 #include "core/catalogue.h"
 #include "core/screen_style.h"
 #include "core/shared_state.h"
+#include "core/widgets/controls.h"
 #include "maintenance/criteria_save.h"
 #include "maintenance/time_distribution.h"
 #include "platform/clock.h"
@@ -13,7 +14,6 @@
 #include "storage/file_names.h"
 #include "storage/results_file.h"
 
-#include <QCloseEvent>
 #include <QFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -31,7 +31,6 @@ namespace tavelo {
 
 namespace {
 
-constexpr int kFormWidth = 1024;
 constexpr int kFormHeight = 768;
 constexpr int kShownRows = 33;
 constexpr int kRowHeight = 17;
@@ -68,25 +67,6 @@ QString columnHelp(int column) {
   }
 }
 
-QLabel* addLabel(QWidget* parent, const char* name, const QString& text, const QRect& geometry,
-                 const QFont& font) {
-  auto* l = new QLabel(text, parent);
-  l->setObjectName(QString::fromLatin1(name));
-  l->setGeometry(geometry);
-  l->setFont(font);
-  return l;
-}
-
-QPushButton* addButton(const ScreenStyle& style, QWidget* parent, const char* name,
-                       const QString& caption, const QRect& geometry) {
-  auto* b = new QPushButton(caption, parent);
-  b->setObjectName(QString::fromLatin1(name));
-  b->setGeometry(geometry);
-  b->setFont(style.gothic(12, true));
-  b->setAutoDefault(false);
-  return b;
-}
-
 QListWidget* addList(const ScreenStyle& style, QWidget* parent, const char* name,
                      const QRect& geometry) {
   auto* list = new QListWidget(parent);
@@ -115,23 +95,26 @@ void showLines(QListWidget* list, const QStringList& lines) {
 
 FrmTimeData::FrmTimeData(SharedState& state, platform::Services& services, Navigator& navigator,
                          QWidget* parent)
-    : QWidget(parent),
+    : EditorWindow(state, navigator, parent, QStringLiteral("FrmTimeData"),
+                   QStringLiteral("成績の基準となるデータを変更できます"),
+                   QStringLiteral("Label8")),
       state_(state),
-      style_(state.screenScale),
-      services_(services),
-      navigator_(navigator) {
-  setObjectName(QStringLiteral("FrmTimeData"));
-  setWindowTitle(QStringLiteral("成績の基準となるデータを変更できます"));
-  setFixedSize(style_.pixelSize(kFormWidth, kFormHeight));
-  setFont(style_.gothic(10));
+      style_(style()),
+      services_(services) {
+  const auto label = [](QWidget* parent, const char* name, const QString& text,
+                        const QRect& geometry, const QFont& font) {
+    return addLabel(parent, QString::fromLatin1(name), text, geometry, font);
+  };
+  const auto button = [this](const char* name, const QString& caption, const QRect& geometry) {
+    return addButton(picture1_, QString::fromLatin1(name), caption, geometry,
+                     style_.gothic(12, true));
+  };
 
-  picture1_ = new QFrame(this);
-  picture1_->setObjectName(QStringLiteral("Picture1"));
-  picture1_->setGeometry(rect());
+  picture1_ = addPanel(this, QStringLiteral("Picture1"), rect(), QFrame::NoFrame);
   picture1_->hide();
 
-  addLabel(picture1_, "Label1", QStringLiteral("成績の基準となるデータを変更できます"),
-           style_.pixelRect(16, 6, 600, 34), style_.gothic(16, true));
+  label(picture1_, "Label1", QStringLiteral("成績の基準となるデータを変更できます"),
+        style_.pixelRect(16, 6, 600, 34), style_.gothic(16, true));
 
   grid_ = new QTableWidget(0, kColumns, picture1_);
   grid_->setObjectName(QStringLiteral("MSFlexGrid1"));
@@ -170,42 +153,32 @@ FrmTimeData::FrmTimeData(SharedState& state, platform::Services& services, Navig
 
   // Design pixels just under the grid.
   const int below = 44 + kHeaderHeight + kShownRows * kRowHeight + 4 + 5;
-  addLabel(picture1_, "Label2", QStringLiteral("列の説明"), style_.pixelRect(16, below, 120, 22),
-           style_.gothic(10, true));
-  help_ = addLabel(picture1_, "Label3", QString(), style_.pixelRect(16, below + 22, 660, 62),
-                   style_.gothic(10));
+  label(picture1_, "Label2", QStringLiteral("列の説明"), style_.pixelRect(16, below, 120, 22),
+        style_.gothic(10, true));
+  help_ = label(picture1_, "Label3", QString(), style_.pixelRect(16, below + 22, 660, 62),
+                style_.gothic(10));
   help_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  addLabel(picture1_, "Label4", QStringLiteral("スペース：セルクリア　　Shift + ↓：セルコピー"),
-           style_.pixelRect(16, kFormHeight - 28, 660, 22), style_.gothic(10));
+  label(picture1_, "Label4", QStringLiteral("スペース：セルクリア　　Shift + ↓：セルコピー"),
+        style_.pixelRect(16, kFormHeight - 28, 660, 22), style_.gothic(10));
 
-  addLabel(picture1_, "Label5", QStringLiteral("現在までの成績度数分布"),
-           style_.pixelRect(688, 12, 324, 26), style_.gothic(12, true));
-  addLabel(picture1_, "Label6", QStringLiteral("全成績"), style_.pixelRect(688, 44, 160, 20),
-           style_.gothic(10));
-  addLabel(picture1_, "Label7", QStringLiteral("最高タイム"), style_.pixelRect(852, 44, 160, 20),
-           style_.gothic(10));
+  label(picture1_, "Label5", QStringLiteral("現在までの成績度数分布"),
+        style_.pixelRect(688, 12, 324, 26), style_.gothic(12, true));
+  label(picture1_, "Label6", QStringLiteral("全成績"), style_.pixelRect(688, 44, 160, 20),
+        style_.gothic(10));
+  label(picture1_, "Label7", QStringLiteral("最高タイム"), style_.pixelRect(852, 44, 160, 20),
+        style_.gothic(10));
   list1_ = addList(style_, picture1_, "List1", style_.pixelRect(688, 66, 160, 600));
   list2_ = addList(style_, picture1_, "List2", style_.pixelRect(852, 66, 160, 600));
 
-  QPushButton* save = addButton(style_, picture1_, "Command3", QStringLiteral("更新記録"),
-                                style_.pixelRect(688, 690, 104, 48));
+  QPushButton* save =
+      button("Command3", QStringLiteral("更新記録"), style_.pixelRect(688, 690, 104, 48));
   connect(save, &QPushButton::clicked, this, [this] { Command3_Click(); });
-  QPushButton* reload = addButton(style_, picture1_, "Command2", QStringLiteral("元に戻す"),
-                                  style_.pixelRect(798, 690, 104, 48));
+  QPushButton* reload =
+      button("Command2", QStringLiteral("元に戻す"), style_.pixelRect(798, 690, 104, 48));
   connect(reload, &QPushButton::clicked, this, [this] { Command2_Click(); });
-  QPushButton* back = addButton(style_, picture1_, "Command4", QStringLiteral("戻る"),
-                                style_.pixelRect(908, 690, 104, 48));
+  QPushButton* back =
+      button("Command4", QStringLiteral("戻る"), style_.pixelRect(908, 690, 104, 48));
   connect(back, &QPushButton::clicked, this, [this] { Command4_Click(); });
-
-  // The waiting cover over the whole screen, hidden until a save runs.
-  picture2_ = new QFrame(this);
-  picture2_->setObjectName(QStringLiteral("Picture2"));
-  picture2_->setGeometry(rect());
-  fillBackground(picture2_, state_.seasonColour.isValid() ? state_.seasonColour : Qt::white);
-  QLabel* moment = addLabel(picture2_, "Label8", QStringLiteral("Just a moment,please."), rect(),
-                            style_.gothic(26.25));
-  moment->setAlignment(Qt::AlignCenter);
-  picture2_->hide();
 }
 
 FrmTimeData::~FrmTimeData() = default;
@@ -297,7 +270,7 @@ std::vector<QStringList> FrmTimeData::gridRows() const {
 }
 
 void FrmTimeData::TextToGrid転送() {
-  if (leaving_ || levelRows_ == 0) {
+  if (leaving() || levelRows_ == 0) {
     return;
   }
   if (editor_->text() != cellText(row_, column_)) {
@@ -311,8 +284,9 @@ void FrmTimeData::GridToText転送() {
   if (levelRows_ == 0) {
     return;
   }
+  // No window events run in between: this runs on every key before the key's character
+  // goes in, and a key typed meanwhile would be taken first, out of order.
   editor_->setText(cellText(row_, column_));
-  services_.events.processPending();
   editor_->setCursorPosition(kCaretPosition);
 }
 
@@ -434,15 +408,15 @@ void FrmTimeData::showDistribution() {
 }
 
 bool FrmTimeData::Command3_Click() {
-  picture2_->raise();
-  picture2_->show();
+  cover()->raise();
+  cover()->show();
   services_.events.processPending();
   const maintenance::CriteriaSave saved =
       maintenance::saveCriteriaRows(state_, services_.clock.now(), gridRows());
   if (saved.written) {
     dirty_ = false;
   }
-  picture2_->hide();
+  cover()->hide();
   if (!saved.message.isEmpty()) {
     services_.dialogs.warning(this, QStringLiteral("注意"), saved.message);
   }
@@ -462,7 +436,7 @@ void FrmTimeData::Command2_Click() {
 }
 
 void FrmTimeData::Command4_Click() {
-  if (leaving_) {
+  if (leaving()) {
     return;
   }
   if (dirty_ &&
@@ -473,28 +447,6 @@ void FrmTimeData::Command4_Click() {
     }
   }
   leave();
-}
-
-void FrmTimeData::leave() {
-  if (leaving_) {
-    return;
-  }
-  leaving_ = true;
-  picture2_->raise();
-  picture2_->show();
-  navigator_.showLevelHub();
-  hide();
-  deleteLater();
-}
-
-void FrmTimeData::closeEvent(QCloseEvent* event) {
-  // The window's close button leaves as "戻る" does, so the hub always comes back.
-  if (!leaving_) {
-    event->ignore();
-    Command4_Click();
-    return;
-  }
-  QWidget::closeEvent(event);
 }
 
 }  // namespace tavelo

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QWidget>
-#include "core/screen_style.h"
+#include "maintenance/editor_window.h"
+
+#include <vector>
 
 class QFrame;
 class QLabel;
@@ -22,7 +23,7 @@ struct Services;
 // twelve fields of a criteria line) under a fixed header row, edited cell by cell through
 // an in-place editor, saved back to the criteria file, and beside it the frequency
 // distributions of the recorded times of the level under the cursor.
-class FrmTimeData final : public QWidget {  // NOLINT(readability-identifier-naming)
+class FrmTimeData final : public EditorWindow {  // NOLINT(readability-identifier-naming)
   Q_OBJECT
  public:
   static constexpr int kColumns = 13;
@@ -47,8 +48,8 @@ class FrmTimeData final : public QWidget {  // NOLINT(readability-identifier-nam
   bool Gridinputtext_KeyDown(int key, Qt::KeyboardModifiers modifiers);
   // "更新記録": true when the file was written.
   bool Command3_Click();
-  void Command2_Click();  // "元に戻す"
-  void Command4_Click();  // "戻る"
+  void Command2_Click();           // "元に戻す"
+  void Command4_Click() override;  // "戻る"
 
   [[nodiscard]] int row() const { return row_; }
   [[nodiscard]] int column() const { return column_; }
@@ -62,7 +63,6 @@ class FrmTimeData final : public QWidget {  // NOLINT(readability-identifier-nam
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
 
  private:
   // Rebuilds the grid from the criteria file; false (after a message) when it cannot.
@@ -73,22 +73,18 @@ class FrmTimeData final : public QWidget {  // NOLINT(readability-identifier-nam
   void markCell(int row, int column);
   void showColumnHelp();
   void showDistribution();
-  void leave();
 
   SharedState& state_;
-  const ScreenStyle style_;
+  const ScreenStyle& style_;
   platform::Services& services_;
-  Navigator& navigator_;
 
   int row_ = 1;
   int column_ = 1;
   int rowSel_ = 1;  // last row of the selection in the current column
   int levelRows_ = 0;
   bool dirty_ = false;
-  bool leaving_ = false;
 
   QFrame* picture1_ = nullptr;  // main panel
-  QFrame* picture2_ = nullptr;  // waiting cover
   QTableWidget* grid_ = nullptr;
   QLineEdit* editor_ = nullptr;
   QLabel* help_ = nullptr;

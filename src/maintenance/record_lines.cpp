@@ -84,12 +84,21 @@ std::vector<RecordLine> recordLines(const SharedState& state,
   const std::array<char, 5> siteField = storage::textField(state.siteCode);
   std::vector<RecordLine> lines;
   lines.reserve(records.size());
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    if (records[i].level == 0) continue;  // not a drill: kept in the file, never listed
-    const auto number = static_cast<qint64>(i) + 1;
-    lines.push_back({number, line(state, siteField, number, records[i], width)});
+  for (const qint64 number : listedRecords(records)) {
+    lines.push_back({number, line(state, siteField, number,
+                                  records[static_cast<std::size_t>(number - 1)], width)});
   }
   return lines;
+}
+
+std::vector<qint64> listedRecords(const std::vector<storage::ResultRecord>& records) {
+  std::vector<qint64> numbers;
+  numbers.reserve(records.size());
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    // Level 0 is not a drill: kept in the file, never listed.
+    if (records[i].level != 0) numbers.push_back(static_cast<qint64>(i) + 1);
+  }
+  return numbers;
 }
 
 QString chooserText(const SharedState& state, int student) {

@@ -31,6 +31,9 @@ struct RecordLine {
 [[nodiscard]] QString recordLine(const SharedState& state, qint64 number,
                                  const storage::ResultRecord& record, int numberWidth);
 
+// The records the list shows: the numbers (from 1) of those whose level is not 0.
+[[nodiscard]] std::vector<qint64> listedRecords(const std::vector<storage::ResultRecord>& records);
+
 // records holds the whole file from record 1 on. Uses the roster names and grade labels of
 // state; a student outside the roster's range gets an empty name and grade.
 [[nodiscard]] std::vector<RecordLine> recordLines(

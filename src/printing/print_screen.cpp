@@ -2,6 +2,7 @@
 
 #include "core/screen_style.h"
 #include "core/shared_state.h"
+#include "core/widgets/controls.h"
 #include "platform/dialogs.h"
 #include "platform/printer.h"
 #include "platform/services.h"
@@ -22,13 +23,11 @@ namespace {
 constexpr int kButtonWidth = 160;
 constexpr int kButtonHeight = 48;
 
-QPushButton* addButton(const ScreenStyle& style, QWidget* parent, const char* name,
-                       const QString& caption) {
-  auto* button = new QPushButton(caption, parent);
-  button->setObjectName(QString::fromLatin1(name));
-  button->setFont(style.gothic(14, true));
-  button->resize(style.pixelSize(kButtonWidth, kButtonHeight));
-  return button;
+QPushButton* printButton(const ScreenStyle& style, QWidget* parent, const char* name,
+                         const QString& caption) {
+  return addButton(parent, QString::fromLatin1(name), caption,
+                   QRect(QPoint(0, 0), style.pixelSize(kButtonWidth, kButtonHeight)),
+                   style.gothic(14, true));
 }
 
 }  // namespace
@@ -41,8 +40,8 @@ frmPrint::frmPrint(SharedState& state, platform::Services& services, QWidget* pa
       picture1_(new QWidget(this)),
       scroll_(new QScrollArea(picture1_)),
       picture2_(new QLabel),
-      command9_(addButton(style_, picture1_, "Command9", QStringLiteral("印刷"))),
-      command8_(addButton(style_, picture1_, "Command8", QStringLiteral("戻る"))),
+      command9_(printButton(style_, picture1_, "Command9", QStringLiteral("印刷"))),
+      command8_(printButton(style_, picture1_, "Command8", QStringLiteral("戻る"))),
       check1_(new QCheckBox(QStringLiteral("印刷"), this)),
       check2_(new QCheckBox(QStringLiteral("縦横"), this)) {
   setObjectName(QStringLiteral("frmPrint"));

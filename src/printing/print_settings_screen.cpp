@@ -3,6 +3,7 @@
 #include "core/geometry.h"
 #include "core/screen_style.h"
 #include "core/shared_state.h"
+#include "core/widgets/controls.h"
 #include "platform/dialogs.h"
 #include "platform/services.h"
 #include "printing/print_screen.h"
@@ -17,18 +18,6 @@
 #include <QSignalBlocker>
 
 namespace tavelo {
-
-namespace {
-
-// A button in the screen's font.
-QPushButton* addButton(QWidget* parent, const char* name, const QString& caption, QRect geometry) {
-  auto* button = new QPushButton(caption, parent);
-  button->setObjectName(QString::fromLatin1(name));
-  button->setGeometry(geometry);
-  return button;
-}
-
-}  // namespace
 
 FormPrint0::FormPrint0(SharedState& state, platform::Services& services, QWidget* parent)
     : QWidget(parent),
@@ -74,14 +63,14 @@ FormPrint0::FormPrint0(SharedState& state, platform::Services& services, QWidget
   }
   option1_[1]->setChecked(true);
 
-  auto* command3 = addButton(this, "Command3", QStringLiteral("再並べ替え"),
+  auto* command3 = addButton(this, QStringLiteral("Command3"), QStringLiteral("再並べ替え"),
                              style_.twipRect(240, 4620, 1920, 600));
   connect(command3, &QPushButton::clicked, this, [this] { prepare(); });
-  auto* command1 =
-      addButton(this, "Command1", QStringLiteral("印刷へ"), style_.twipRect(2340, 4620, 1920, 600));
+  auto* command1 = addButton(this, QStringLiteral("Command1"), QStringLiteral("印刷へ"),
+                             style_.twipRect(2340, 4620, 1920, 600));
   connect(command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
-  auto* command2 =
-      addButton(this, "Command2", QStringLiteral("もどる"), style_.twipRect(4440, 4620, 1920, 600));
+  auto* command2 = addButton(this, QStringLiteral("Command2"), QStringLiteral("もどる"),
+                             style_.twipRect(4440, 4620, 1920, 600));
   connect(command2, &QPushButton::clicked, this, [this] { close(); });
 }
 

@@ -5,6 +5,8 @@
 #include "core/screen_style.h"
 #include "core/shared_state.h"
 #include "core/startup.h"
+#include "core/widgets/controls.h"
+#include "core/widgets/lines_view.h"
 #include "drill/sound_cues.h"
 #include "drill/statistics_refresh.h"
 #include "platform/calendar.h"
@@ -23,9 +25,9 @@
 #include <QDir>
 #include <QEvent>
 #include <QFrame>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -52,44 +54,33 @@ QString programMenuPath(const SharedState& state) {
 
 namesel::namesel(SharedState& state, platform::Services& services, Navigator& navigator,
                  QWidget* parent)
-    : QWidget(parent),
+    : ScreenWindow(parent, QStringLiteral("namesel"), state.programTitle,
+                   QSize(ScreenStyle(state.screenScale).twips(kFormWidth),
+                         ScreenStyle(state.screenScale).twips(kFormHeight)),
+                   ScreenStyle(state.screenScale).gothic(11)),
       state_(state),
       style_(state.screenScale),
       services_(services),
       navigator_(navigator) {
-  setObjectName(QStringLiteral("namesel"));
-  setWindowTitle(state_.programTitle);
-  setFixedSize(style_.twips(kFormWidth), style_.twips(kFormHeight));
-  setFont(style_.gothic(11));
-
-  label4_ = new QLabel(QStringLiteral("Tavelo"), this);
-  label4_->setObjectName(QStringLiteral("Label4"));
-  label4_->setGeometry(style_.twipRect(240, 60, 6720, 1260));
-  label4_->setFont(style_.gothic(36, true));
+  label4_ = addLabel(this, QStringLiteral("Label4"), QStringLiteral("Tavelo"),
+                     style_.twipRect(240, 60, 6720, 1260), style_.gothic(36, true));
   label4_->setCursor(Qt::PointingHandCursor);
 
-  label1_ = new QLabel(prompt(), this);
-  label1_->setObjectName(QStringLiteral("Label1"));
-  label1_->setGeometry(style_.twipRect(7200, 300, 4560, 780));
+  label1_ = addLabel(this, QStringLiteral("Label1"), prompt(),
+                     style_.twipRect(7200, 300, 4560, 780), style_.gothic(17, true));
   label1_->setAlignment(Qt::AlignCenter);
-  label1_->setFont(style_.gothic(17, true));
   label1_->setFrameShape(QFrame::Box);
   fillBackground(label1_, Qt::white);
 
-  label2_ = new QLabel(this);
-  label2_->setObjectName(QStringLiteral("Label2"));
+  label2_ = addLabel(this, QStringLiteral("Label2"), {}, {});
   label2_->hide();
 
-  list1_ = new QListWidget(this);
-  list1_->setObjectName(QStringLiteral("List1"));
-  list1_->setGeometry(style_.twipRect(240, 1440, 6720, 7320));
-  list1_->setFont(style_.list(13));
-  // Every line has the same height: the list need not measure thousands of lines.
-  list1_->setUniformItemSizes(true);
-  connect(list1_, &QListWidget::currentRowChanged, this, [this](int) { List1_Click(); });
-  connect(list1_, &QListWidget::itemClicked, this, [this](QListWidgetItem*) { List1_Click(); });
-  connect(list1_, &QListWidget::itemDoubleClicked, this,
-          [this](QListWidgetItem*) { List1_DblClick(); });
+  list1_ = new LinesView(this, QStringLiteral("List1"), style_.twipRect(240, 1440, 6720, 7320),
+                         style_.list(13));
+  connect(list1_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this] { List1_Click(); });
+  connect(list1_, &QAbstractItemView::clicked, this, [this] { List1_Click(); });
+  connect(list1_, &QAbstractItemView::doubleClicked, this, [this] { List1_DblClick(); });
 
   // The hidden lists: the sorted build keys, the entries behind the lines, and a spare. They
   // hold data that nobody sees, so they are lists of text rather than widgets: a hidden list
@@ -182,7 +173,7 @@ void namesel::Form_Load() {
 }
 
 void namesel::Form_Activate() {
-  if (ending_ || unloaded_) {
+  if (ending_ || unloaded()) {
     return;
   }
   services_.events.processPending();
@@ -206,15 +197,6 @@ void namesel::Form_Activate() {
   picture5_->hide();
 }
 
-void namesel::unload() {
-  if (unloaded_) {
-    return;
-  }
-  unloaded_ = true;
-  hide();
-  deleteLater();
-}
-
 bool namesel::refreshStatistics() {
   return drill::refreshStatisticsOrEnd(state_, services_, navigator_, this, ending_);
 }
@@ -234,8 +216,8 @@ void namesel::名簿表示() {
   }
   services_.events.processPending();
   {
-    const QSignalBlocker blocker(list1_);
-    list1_->clear();
+    const QSignalBlocker blocker(list1_->selectionModel());
+    list1_->lines().clear();
   }
   list2_->setStringList({});
   list3_->setStringList({});
@@ -256,8 +238,8 @@ void namesel::名簿表示() {
   const roster_menu::RosterListing listing =
       roster_menu::buildRosterListing(state_, displayMode_, combo1_->currentText());
   {
-    const QSignalBlocker blocker(list1_);
-    list1_->addItems(listing.lines);
+    const QSignalBlocker blocker(list1_->selectionModel());
+    list1_->lines().setLines(listing.lines);
   }
   list2_->setStringList(listing.keys);
   list3_->setStringList(listing.entries);
@@ -285,7 +267,7 @@ void namesel::List1_Click() {
     label1_->setText(prompt());
     return;
   }
-  const QString line = storage::trimBlanks(list1_->item(i)->text());
+  const QString line = storage::trimBlanks(list1_->line(i));
   label1_->setText(storage::trimBlanks(line.left(10)));
   label2_->setText(QString::number(roster_menu::studentOfEntry(entries.at(i - 1))));
 }
@@ -297,7 +279,7 @@ void namesel::List1_DblClick() {
     label1_->setText(prompt());
     return;
   }
-  const QString line = storage::trimBlanks(list1_->item(i)->text());
+  const QString line = storage::trimBlanks(list1_->line(i));
   // The figures follow the last "/"; a "/" inside a name stays part of it.
   label1_->setText(storage::trimBlanks(line.left(line.lastIndexOf(u'/'))));
   label2_->setText(QString::number(roster_menu::studentOfEntry(entries.at(i - 1))));

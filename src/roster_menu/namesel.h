@@ -1,19 +1,19 @@
 #pragma once
 
-#include <QWidget>
 #include "core/screen_style.h"
+#include "core/widgets/screen_window.h"
 
 #include <functional>
 
 class QComboBox;
 class QLabel;
-class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QStringListModel;
 
 namespace tavelo {
 
+class LinesView;
 struct SharedState;
 class Navigator;
 namespace platform {
@@ -23,7 +23,7 @@ struct Services;
 // Name selection: the student picks their own name from the roster list, which shows a
 // few figures from the results in one of four display modes and can be narrowed to a
 // grade. Confirming opens the level hub; the screen also leads back to the program menu.
-class namesel : public QWidget {  // NOLINT(readability-identifier-naming)
+class namesel : public ScreenWindow {  // NOLINT(readability-identifier-naming)
   Q_OBJECT
  public:
   // state, services and navigator must outlive the screen.
@@ -35,10 +35,6 @@ class namesel : public QWidget {  // NOLINT(readability-identifier-naming)
   void Form_Load();
   // Runs each time the screen becomes active: mode 1, the twelve filters, filter "全学年".
   void Form_Activate();
-  // Hides and deletes the screen (later); unloaded() turns true at once.
-  void unload();
-  [[nodiscard]] bool unloaded() const { return unloaded_; }
-
   // Called at activation; the application unloads the level hub with it.
   std::function<void()> unloadLevelHub;
 
@@ -71,11 +67,10 @@ class namesel : public QWidget {  // NOLINT(readability-identifier-naming)
   const ScreenStyle style_;
   platform::Services& services_;
   Navigator& navigator_;
-  bool unloaded_ = false;
   bool ending_ = false;
   int displayMode_ = 0;
 
-  QListWidget* list1_ = nullptr;
+  LinesView* list1_ = nullptr;
   // Hidden lists: the sorted build keys, the entries behind List1's lines, a spare.
   QStringListModel* list2_ = nullptr;
   QStringListModel* list3_ = nullptr;

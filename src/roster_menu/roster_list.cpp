@@ -5,7 +5,9 @@
 #include "storage/text_items.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <numeric>
 
 namespace tavelo::roster_menu {
 
@@ -33,8 +35,74 @@ Sums sumsOf(const SharedState& state, int student) {
   return sums;
 }
 
+// How a figure is written: a sum that is not 0 right-aligned (pad blanks, the last `width`
+// characters) and followed by its unit; a sum of 0 as the given blanks, so that the columns
+// of the list stay aligned even for a number too long for its field.
+struct Figure {
+  int pad;
+  int width;
+  QStringView unit;
+  QStringView none;
+};
+constexpr Figure kTodayDrills{2, 3, u"回", u"     "};
+constexpr Figure kTodayPoints{3, 4, u"", u"  　"};
+constexpr Figure kDrillsSoFar{6, 5, u"回", u"     　"};
+constexpr Figure kPointsSoFar{6, 7, u"", u"       "};
+
+// A key is written into a buffer of its own and made a string once: the list writes
+// thousands of them.
+class KeyWriter {
+ public:
+  void add(QChar c) { buffer_[size_++] = c; }
+  void add(QStringView text) {
+    Q_ASSERT(size_ + text.size() <= static_cast<qsizetype>(buffer_.size()));
+    std::copy(text.begin(), text.end(), buffer_.begin() + size_);
+    size_ += text.size();
+  }
+  void addNumber(qint64 value) {
+    std::array<QChar, 24> digits;
+    add(decimal(value, digits));
+  }
+  void addFigure(qint64 sum, const Figure& figure) {
+    if (sum == 0) {
+      add(figure.none);
+      return;
+    }
+    std::array<QChar, 24> digits;
+    size_ = storage::writeRightField(buffer_.data() + size_, decimal(sum, digits), figure.pad,
+                                     figure.width) -
+            buffer_.data();
+    add(figure.unit);
+  }
+  [[nodiscard]] QString text() const { return QString(buffer_.data(), size_); }
+
+ private:
+  // The digits of value at the end of digits.
+  static QStringView decimal(qint64 value, std::array<QChar, 24>& digits) {
+    std::size_t first = digits.size();
+    const bool negative = value < 0;
+    quint64 left = negative ? 0 - static_cast<quint64>(value) : static_cast<quint64>(value);
+    do {
+      digits[--first] = QChar(u'0' + static_cast<char16_t>(left % 10));
+      left /= 10;
+    } while (left != 0);
+    if (negative) digits[--first] = QChar(u'-');
+    return {digits.data() + first, digits.data() + digits.size()};
+  }
+
+  std::array<QChar, 96> buffer_;
+  qsizetype size_ = 0;
+};
+
+QString figureText(qint64 sum, const Figure& figure) {
+  KeyWriter text;
+  text.addFigure(sum, figure);
+  return text.text();
+}
+
 struct Row {
   QString key;
+  QString folded;  // the key case-folded: the list sorts as text, ignoring case
   int grade = 0;
 };
 
@@ -43,19 +111,10 @@ struct Row {
 StudentFigures studentFigures(const SharedState& state, int student) {
   const Sums sums = sumsOf(state, student);
   StudentFigures figures;
-  // Each figure keeps the last characters of blanks and the number: the columns of the
-  // list stay aligned even for a number too long for its field.
-  const auto field = [](qint64 sum, int pad, int width) {
-    return storage::rightField(QString::number(sum), pad, width);
-  };
-  figures.todayDrills =
-      sums.todayDrills != 0 ? field(sums.todayDrills, 2, 3) + u'回' : QStringLiteral("     ");
-  figures.todayPoints =
-      sums.todayPoints != 0 ? field(sums.todayPoints, 3, 4) : QStringLiteral("  　");
-  figures.drillsSoFar =
-      sums.drillsSoFar != 0 ? field(sums.drillsSoFar, 6, 5) + u'回' : QStringLiteral("     　");
-  figures.pointsSoFar =
-      sums.pointsSoFar != 0 ? field(sums.pointsSoFar, 6, 7) : QStringLiteral("       ");
+  figures.todayDrills = figureText(sums.todayDrills, kTodayDrills);
+  figures.todayPoints = figureText(sums.todayPoints, kTodayPoints);
+  figures.drillsSoFar = figureText(sums.drillsSoFar, kDrillsSoFar);
+  figures.pointsSoFar = figureText(sums.pointsSoFar, kPointsSoFar);
   return figures;
 }
 
@@ -72,36 +131,45 @@ QString buildKey(const SharedState& state, const RosterEntry& entry, int display
   const int width = nameColumnWidth(displayMode, grade);
   // A name longer than its column is cut: the line must keep the code and the name first,
   // the figures after them and the number at the end.
-  const int nameRoom = std::max<int>(0, width - static_cast<int>(code.size()) - 1);
-  const QString name = storage::trimBlanks(entry.name).left(nameRoom);
+  const qsizetype nameRoom = std::max<qsizetype>(0, width - code.size() - 1);
+  const QStringView name = storage::trimmedBlanks(entry.name).left(nameRoom);
   const qsizetype filler = std::max<qsizetype>(0, width - (code.size() + 1 + name.size()));
 
-  const StudentFigures f = studentFigures(state, entry.number);
-  QString x;
-  QString y;
+  KeyWriter key;
+  // The base year always takes four characters, so that the list sorts by it.
+  const int year = std::clamp<int>(entry.baseYear, 0, 9999);
+  for (int unit = 1000; unit >= 1; unit /= 10) key.add(QChar(u'0' + (year / unit) % 10));
+  key.add(code);
+  key.add(QChar(u' '));
+  key.add(name);
+  for (qsizetype i = 0; i < filler; ++i) key.add(kWideBlank);
+
+  const Sums sums = sumsOf(state, entry.number);
   switch (displayMode) {
     case kDrillsTodayAndSoFar:
-      x = f.todayDrills;
-      y = f.drillsSoFar;
+      key.addFigure(sums.todayDrills, kTodayDrills);
+      key.add(QChar(u'/'));
+      key.addFigure(sums.drillsSoFar, kDrillsSoFar);
       break;
     case kTodayPointsAndDrills:
-      x = f.todayPoints;
-      y = f.todayDrills;
+      key.addFigure(sums.todayPoints, kTodayPoints);
+      key.add(QChar(u'/'));
+      key.addFigure(sums.todayDrills, kTodayDrills);
       break;
     case kSoFarPointsAndDrills:
-      x = f.pointsSoFar;
-      y = f.drillsSoFar;
+      key.addFigure(sums.pointsSoFar, kPointsSoFar);
+      key.add(QChar(u'/'));
+      key.addFigure(sums.drillsSoFar, kDrillsSoFar);
       break;
     default:  // kPointsTodayAndSoFar
-      x = f.todayPoints;
-      y = f.pointsSoFar;
+      key.addFigure(sums.todayPoints, kTodayPoints);
+      key.add(QChar(u'/'));
+      key.addFigure(sums.pointsSoFar, kPointsSoFar);
       break;
   }
-  // The base year always takes four characters, so that the list sorts by it.
-  const QString year =
-      QStringLiteral("%1").arg(std::clamp<int>(entry.baseYear, 0, 9999), 4, 10, QLatin1Char('0'));
-  return year + code + u' ' + name + QString(filler, kWideBlank) + x + u'/' + y + u'*' +
-         QString::number(entry.number);
+  key.add(QChar(u'*'));
+  key.addNumber(entry.number);
+  return key.text();
 }
 
 QString lineOfKey(const QString& key) {
@@ -128,26 +196,32 @@ RosterListing buildRosterListing(const SharedState& state, int displayMode,
   std::vector<Row> rows;
   rows.reserve(state.roster.size());
   for (const RosterEntry& entry : state.roster) {
-    rows.push_back({buildKey(state, entry, displayMode), state.schoolYear - entry.baseYear - 6});
+    QString key = buildKey(state, entry, displayMode);
+    QString folded = key.toCaseFolded();  // the same string when nothing folds
+    rows.push_back({std::move(key), std::move(folded), state.schoolYear - entry.baseYear - 6});
   }
-  // The hidden key list sorts as text, ignoring case.
-  std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
-    return QString::compare(a.key, b.key, Qt::CaseInsensitive) < 0;
-  });
+  // The hidden key list sorts as text, ignoring case: the case-folded keys compared as they
+  // stand give that order (checked against the case-insensitive comparison in the tests).
+  std::vector<std::size_t> order(rows.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return rows[a].folded < rows[b].folded; });
 
   RosterListing listing;
   listing.lines.reserve(static_cast<qsizetype>(rows.size()) + 1);
   listing.keys.reserve(static_cast<qsizetype>(rows.size()));
   listing.entries.reserve(static_cast<qsizetype>(rows.size()));
   listing.lines.append(separatorLine());
-  for (const Row& row : rows) {
-    listing.keys.append(row.key);
+  for (const std::size_t i : order) {
+    listing.keys.append(rows[i].key);
   }
+  const storage::GradeFilter filter(gradeFilter);
   // Walked backwards: the youngest come first.
-  for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
-    if (storage::gradeMatches(gradeFilter, it->grade)) {
-      listing.lines.append(lineOfKey(it->key));
-      listing.entries.append(entryOfKey(it->key));
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    const Row& row = rows[*it];
+    if (filter.matches(row.grade)) {
+      listing.lines.append(lineOfKey(row.key));
+      listing.entries.append(entryOfKey(row.key));
     }
   }
   return listing;

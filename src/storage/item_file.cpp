@@ -38,14 +38,24 @@ Result<QStringList> ItemFile::take(int n, const QString& what) {
 }
 
 std::optional<ItemFile::Line> ItemFile::nextLine() {
+  LineView view;
+  if (!nextLine(view)) return std::nullopt;
   Line line;
-  while (auto item = reader_.next()) {
-    if (line.items.isEmpty()) line.number = reader_.line();
-    line.items.append(*item);
+  line.number = view.number;
+  line.items.reserve(static_cast<qsizetype>(view.items.size()));
+  for (const QStringView item : view.items) line.items.append(item.toString());
+  return line;
+}
+
+bool ItemFile::nextLine(LineView& line) {
+  line.number = 0;
+  line.items.clear();
+  while (auto item = reader_.nextView()) {
+    if (line.items.empty()) line.number = reader_.line();
+    line.items.push_back(*item);
     if (reader_.endedLine()) break;
   }
-  if (line.items.isEmpty()) return std::nullopt;
-  return line;
+  return !line.items.empty();
 }
 
 Result<QStringList> ItemFile::takeLine(int n, const QString& what) {

@@ -5,8 +5,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <optional>
+#include <vector>
 
 namespace tavelo::storage {
 
@@ -30,8 +32,16 @@ class ItemFile {
     QStringList items;
   };
   std::optional<Line> nextLine();
+  // The same as views into the file's text, valid while the ItemFile lives; false at the
+  // end. Readers of long files (the roster) copy only what they keep.
+  struct LineView {
+    int number = 0;
+    std::vector<QStringView> items;
+  };
+  bool nextLine(LineView& line);
   [[nodiscard]] int line() const { return reader_.line(); }
   [[nodiscard]] const QString& path() const { return path_; }
+  [[nodiscard]] const QString& text() const { return reader_.text(); }
 
  private:
   ItemFile(QString path, QString text) : path_(std::move(path)), reader_(std::move(text)) {}

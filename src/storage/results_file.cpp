@@ -330,6 +330,8 @@ Status loadResults(SharedState& state, platform::Services& services) {
   const QByteArray& bytes = tail->bytes;
   const qint64 records = tail->recordCount;
   const qint64 first = records - bytes.size() / kRecordSize;
+  state.loadedRecordCount = records;
+  state.loadedBytes = bytes;
 
   state.loadedResults.clear();
   state.bestTime.fill(kTimedOut);
@@ -376,6 +378,12 @@ Status loadResults(SharedState& state, platform::Services& services) {
 void reloadWaitingResults(SharedState& state) {
   state.loadedResults.resize(std::min(state.loadedFromFile, state.loadedResults.size()));
   takeWaiting(state);
+}
+
+Result<bool> resultsChangedSinceLoad(const SharedState& state, platform::Services& services) {
+  auto tail = readTail(resultsFilePath(state), services, kLoadedCapacity);
+  if (!tail) return tail.error();
+  return tail->recordCount != state.loadedRecordCount || tail->bytes != state.loadedBytes;
 }
 
 Result<std::vector<ResultRecord>> readAllRecords(const SharedState& state,

@@ -35,6 +35,9 @@ struct ResultRecord {
   std::array<char, 5> spareText{' ', ' ', ' ', ' ', ' '};   // offset 29
   std::array<char, 5> pointsText{'0', ' ', ' ', ' ', ' '};  // offset 34
   std::array<char, 5> spare2{};                             // offset 39, zero bytes
+
+  // Field by field (a NaN date is never equal, even to itself).
+  bool operator==(const ResultRecord&) const = default;
 };
 
 [[nodiscard]] QByteArray encodeRecord(const ResultRecord& record);
@@ -93,6 +96,12 @@ struct NewestRecords {
 // the drills waiting in this computer's outbox now. For a screen that must not wait for a
 // share that is away.
 void reloadWaitingResults(SharedState& state);
+
+// True when the results file no longer holds what the last loadResults read (another
+// computer has added, changed or erased records since): reads its newest records again and
+// compares them. An Error when the file cannot be read.
+[[nodiscard]] Result<bool> resultsChangedSinceLoad(const SharedState& state,
+                                                   platform::Services& services);
 
 // Every whole record of the file in record order, for the teacher screens. Opens the file as
 // loading does (created empty when missing, waits while it is busy) and never changes it.

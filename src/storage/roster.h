@@ -18,15 +18,7 @@ namespace tavelo::storage {
 // The school year of a date: the calendar year, minus 1 before the start month.
 [[nodiscard]] int schoolYearOf(QDate today, int startMonth);
 
-// A roster line that cannot be used, and why. The loader leaves such lines out; a checker of
-// the data folder reports the same findings.
-struct RosterFinding {
-  QString path;
-  int line = 0;     // 1-based line of the file on which the line begins
-  QString problem;  // "番号「6000」は 0〜5000 の範囲にありません"
-  // "<path>\n3 行目: <problem>"
-  [[nodiscard]] QString message() const;
-};
+using tavelo::RosterFinding;
 
 // The roster file as the loader reads it: every usable line with its status as written,
 // and the lines left out.
@@ -35,15 +27,17 @@ struct RosterFile {
   std::vector<RosterFinding> findings;
 };
 
-// Reads a roster file by the line rules of the roster: eight items a line, numbers by the
-// leading-number rule (an item that forms no number is 0). A line with other than eight
-// items or with a student number outside 0..5000 is left out and reported; blank lines are
-// skipped. An Error only when the file cannot be read.
+// Reads a roster file by the line rules of the roster: eight items a line, the student
+// number a whole number, the other numbers by the leading-number rule (an item that forms no
+// number is 0). A line with other than eight items, with a student number that is not a
+// whole number in 0..5000, or with the number of an earlier line is left out and reported;
+// blank lines are skipped. An Error only when the file cannot be read.
 [[nodiscard]] Result<RosterFile> readRosterFile(const QString& path);
 
 // Reads the roster into the roster tables, leaving out the lines that cannot be used; the
 // rest of the class works. Returns those lines for the screen to report. An Error (which
-// names the file) when the file cannot be read; the tables are then left as they were.
+// names the file) when the file cannot be read; the tables are then left as they were. The
+// file is read every time; its text, when unchanged since the last load, is not parsed again.
 [[nodiscard]] Result<std::vector<RosterFinding>> loadRoster(SharedState& state, QDate today);
 
 // One warning for the lines the loader left out: the file, each line and its fault (the
@@ -60,6 +54,16 @@ struct RosterFile {
 [[nodiscard]] const QStringList& gradeFilterTexts();
 // The grade filter of the name list and the hub: "全学年", "小学生全体", "小１" ...
 [[nodiscard]] bool gradeMatches(const QString& filter, int grade);
+// The same rule with the filter text read once, for lists that ask it of every student.
+class GradeFilter {
+ public:
+  explicit GradeFilter(const QString& filter);
+  [[nodiscard]] bool matches(int grade) const { return grade >= lowest_ && grade <= highest_; }
+
+ private:
+  int lowest_ = 1;  // an unknown filter lets no grade through
+  int highest_ = 0;
+};
 // "①".."⑥" for 1..6, "Ⅰ".."Ⅲ" for 7..9, a full-width blank otherwise.
 [[nodiscard]] QString numberMark(int n);
 

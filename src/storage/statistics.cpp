@@ -19,7 +19,14 @@ constexpr int kCompletedBelow = 6000;  // drills of 6000 s or more are not count
 }  // namespace
 
 int timeKey(int drillTime) {
-  return QString::number(drillTime).left(3).toInt();
+  // The first three characters of the time written out: a minus sign takes one of them.
+  if (drillTime >= 0) {
+    while (drillTime >= 1000) drillTime /= 10;
+    return drillTime;
+  }
+  qint64 digits = -static_cast<qint64>(drillTime);
+  while (digits >= 100) digits /= 10;
+  return -static_cast<int>(digits);
 }
 
 int basePoints(const SharedState& state, int drillTime, int level) {
@@ -110,16 +117,19 @@ void tally(SharedState& s, platform::Services& services) {
     }
   }
 
-  for (int st = 1; st <= kMaxStudent; ++st) {
-    for (int l = 1; l <= kMaxLevel; ++l) {
-      if (s.completedCount(st, l) >= 1) {
-        s.averageTime(st, l) = std::floor(static_cast<float>(s.timeSum(st, l)) /
-                                              static_cast<float>(s.completedCount(st, l)) +
-                                          0.5F);
-      }
-      if (s.todayCount(st, l) >= 1) {
-        s.todayAverageTime(st, l) = std::floor(s.todayTimeSum(st, l) / s.todayCount(st, l) + 0.5F);
-      }
+  // The averages of the students and levels that have drills (every other one has no drill
+  // to average): once per drill, which gives each the same value.
+  for (const LoadedResult& r : s.loadedResults) {
+    const int st = r.student;
+    const int l = r.level;
+    if (st < 1 || l < 1 || l > kMaxLevel) continue;
+    if (s.completedCount(st, l) >= 1) {
+      s.averageTime(st, l) = std::floor(static_cast<float>(s.timeSum(st, l)) /
+                                            static_cast<float>(s.completedCount(st, l)) +
+                                        0.5F);
+    }
+    if (s.todayCount(st, l) >= 1) {
+      s.todayAverageTime(st, l) = std::floor(s.todayTimeSum(st, l) / s.todayCount(st, l) + 0.5F);
     }
   }
 }

@@ -3,6 +3,7 @@
 // selection and out to the program menu.
 #include "app/application.h"
 #include "core/shared_state.h"
+#include "core/widgets/lines_view.h"
 #include "demo/demo_installation.h"
 #include "drill/completion_screen.h"
 #include "drill/game_screen.h"
@@ -17,7 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QPointer>
 #include <QPushButton>
 #include <QStringListModel>
@@ -59,16 +60,16 @@ TEST(EndToEnd, AStudentPlaysALevelAndLeavesThroughTheProgramMenu) {
     auto* names = qobject_cast<namesel*>(app.nameSelection());
     ASSERT_NE(names, nullptr);
     EXPECT_TRUE(names->isVisible());
-    auto* list = child<QListWidget>(names, u"List1"_s);
+    auto* list = child<LinesView>(names, u"List1"_s);
     const QStringList entries = child<QStringListModel>(names, u"List3"_s)->stringList();
     int row = -1;
     for (int i = 0; i < entries.size(); ++i) {
       if (roster_menu::studentOfEntry(entries.at(i)) == 1) row = i + 1;
     }
     ASSERT_GT(row, 0);
-    list->scrollToItem(list->item(row));
+    list->scrollToRow(row);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualItemRect(list->item(row)).center());
+                      list->visualRect(list->model()->index(row, 0)).center());
     QTest::mouseClick(child<QPushButton>(names, u"Command14"_s), Qt::LeftButton);
 
     // The hub: name selection is gone, nothing done yet on level 1.
@@ -139,8 +140,7 @@ TEST(EndToEnd, AStudentPlaysALevelAndLeavesThroughTheProgramMenu) {
     EXPECT_EQ(app.levelHub(), nullptr);
     EXPECT_EQ(names->displayMode(), 1);
     // The list now shows the drill: today's points / points so far.
-    EXPECT_EQ(child<QListWidget>(names, u"List1"_s)->item(row)->text(),
-              u"小1 青木　さくら   4/      4"_s);
+    EXPECT_EQ(child<LinesView>(names, u"List1"_s)->line(row), u"小1 青木　さくら   4/      4"_s);
 
     // The program menu, in the folder "起動" beside the program folder, with "001".
     QTest::mouseClick(child<QPushButton>(names, u"Command7"_s), Qt::LeftButton);

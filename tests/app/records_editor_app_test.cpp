@@ -1,6 +1,7 @@
 #include "app/application.h"
 #include "core/catalogue.h"
 #include "core/shared_state.h"
+#include "core/widgets/lines_view.h"
 #include "demo/demo_installation.h"
 #include "fakes.h"
 #include "hub/seisekitime1.h"
@@ -8,7 +9,7 @@
 #include "storage/configuration.h"
 
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -49,10 +50,10 @@ TEST(RecordsEditorInTheApplication, ThePasswordLeadsToTheEditorAndBackToAFreshHu
   ASSERT_NE(editor, nullptr);
   EXPECT_TRUE(hub == nullptr || hub->unloaded());
   EXPECT_EQ(app.levelHub(), nullptr);
-  auto* list = editor->findChild<QListWidget*>(QStringLiteral("List1"));
+  auto* list = editor->findChild<LinesView*>(QStringLiteral("List1"));
   ASSERT_EQ(list->count(), 1);
-  EXPECT_TRUE(list->item(0)->text().endsWith(QStringLiteral("先生　　　　 ++みどり教室")))
-      << list->item(0)->text().toStdString();
+  EXPECT_TRUE(list->line(0).endsWith(QStringLiteral("先生　　　　 ++みどり教室")))
+      << list->line(0).toStdString();
 
   QTest::mouseClick(editor->findChild<QPushButton*>(QStringLiteral("Command4")), Qt::LeftButton);
   EXPECT_TRUE(editor == nullptr || !editor->isVisible());

@@ -5,7 +5,7 @@
 
 #include <QFrame>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QTest>
 
@@ -130,7 +130,7 @@ TEST_F(DataPanel, ThePasswordFieldReceivesEveryKeyAndTheShortcutsWaitOutside) {
   openPanel();
   QTest::mouseClick(find<QPushButton>(u"Command12"_s), Qt::LeftButton);
   EXPECT_TRUE(panel()->isHidden());
-  QTest::keyClick(find<QListWidget>(u"List5_1"_s), Qt::Key_1);
+  QTest::keyClick(find<QListView>(u"List5_1"_s), Qt::Key_1);
   EXPECT_EQ(editors.gameShown, 1);
 }
 

@@ -1,4 +1,5 @@
 #include "hub/reports.h"
+#include "core/widgets/lines_view.h"
 #include "demo_fixture.h"
 #include "hub/graph_panel.h"
 #include "hub/report_pages.h"
@@ -130,8 +131,8 @@ TEST_F(ReportsTest, ThePupilReportPrintsOnOnePageWithTheTableAndTheBands) {
   openGraph(100);  // the teacher
   ASSERT_TRUE(button(u"Command30"_s)->isVisible());
   ASSERT_TRUE(button(u"Command31"_s)->isVisible());
-  hub->findChild<QListWidget*>(u"List2"_s)->item(0)->setSelected(true);  // student 1
-  ASSERT_TRUE(hub->findChild<QListWidget*>(u"List2"_s)->item(0)->text().endsWith(u"/1"_s));
+  hub->findChild<LinesView*>(u"List2"_s)->setRowSelected(0, true);  // student 1
+  ASSERT_TRUE(hub->findChild<LinesView*>(u"List2"_s)->line(0).endsWith(u"/1"_s));
   QTest::mouseClick(button(u"Command30"_s), Qt::LeftButton);
   ASSERT_FALSE(fakes.printer.lastPdf.isEmpty());
   EXPECT_TRUE(fakes.dialogs.messages.empty());
@@ -153,9 +154,9 @@ TEST_F(ReportsTest, ThePupilReportPrintsOnOnePageWithTheTableAndTheBands) {
 TEST_F(ReportsTest, SeveralChosenPupilsEachStartOnAPageOfTheirOwn) {
   appendDrills({{1, 1, 1, 20}, {1, 2, 1, 30}, {1, 2, 2, 30}, {1, 2, 3, 30}, {1, 2, 4, 30}});
   openGraph(100);
-  auto* students = hub->findChild<QListWidget*>(u"List2"_s);
-  students->item(0)->setSelected(true);
-  students->item(1)->setSelected(true);
+  auto* students = hub->findChild<LinesView*>(u"List2"_s);
+  students->setRowSelected(0, true);
+  students->setRowSelected(1, true);
   hub->graphPanel().Command30_Click();
   ASSERT_FALSE(fakes.printer.lastPdf.isEmpty());
   // Student 1: one page; student 2 with four levels: the fourth band goes on a second page.
@@ -263,13 +264,13 @@ TEST_F(ReportsTest, Screenshots) {
     }
   }
   openGraph(100);
-  auto* students = hub->findChild<QListWidget*>(u"List2"_s);
+  auto* students = hub->findChild<LinesView*>(u"List2"_s);
   // The first pupil with a cleared level.
   for (int row = 0; row < students->count(); ++row) {
-    const QString line = students->item(row)->text();
+    const QString line = students->line(row);
     const int number = line.mid(line.lastIndexOf(u'/') + 1).toInt();
     if (storage::levelCleared(*state, number, 1) || storage::levelCleared(*state, number, 2)) {
-      students->item(row)->setSelected(true);
+      students->setRowSelected(row, true);
       break;
     }
   }

@@ -1,8 +1,11 @@
 #include "hub/results_graph.h"
+#include "core/widgets/lines_view.h"
 #include "demo_fixture.h"
 #include "hub/graph_panel.h"
 #include "hub/seisekitime1.h"
+#include "storage/file_names.h"
 #include "storage/roster.h"
+#include "storage/sjis.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -249,18 +252,62 @@ TEST_F(GraphPanelTest, ACancelledOrFailedPrintPrintsNothingAndAFailureIsShown) {
   EXPECT_TRUE(hub->isEnabled());
 }
 
+// Each drawing reads the results file: drills recorded on other computers since the hub was
+// built are plotted and counted, and the ranks follow them.
+TEST_F(GraphPanelTest, EveryDrawingShowsTheResultsFileAsItIsNow) {
+  appendDrills({{3, 1, 1, 40}, {1, 2, 1, 30}});
+  open();
+  graphAfterPersonalTimes();
+  auto bands = hub->graphPanel().chosenBands();
+  ASSERT_EQ(bands.size(), 3U);
+  EXPECT_EQ(bands[0].figures.count, 1);
+  EXPECT_EQ(bands[0].figures.ranks.timeRank, u"2"_s);
+
+  appendDrills({{0, 1, 1, 20}});  // another computer
+  hub->graphPanel().Command24_Click(0);
+  bands = hub->graphPanel().chosenBands();
+  EXPECT_EQ(bands[0].figures.count, 2);
+  EXPECT_EQ(bands[0].figures.groupCount, 3);
+  EXPECT_EQ(bands[0].figures.groupFastest, 20);
+  EXPECT_EQ(bands[0].figures.ranks.timeRank, u"1"_s);
+  EXPECT_TRUE(fakes.dialogs.messages.empty());
+}
+
+// The student chooser lists the roster file as it is now, and only its lines of status 0.
+TEST_F(GraphPanelTest, TheStudentChooserListsTheRosterFilesListedLines) {
+  const QString roster = state->dataRoot + storage::rosterFileName();
+  const auto append = [&](const QString& line) {
+    QFile file(roster);
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write(storage::encodeSjis(line));
+  };
+  append(u"44,2016,0,0,森　ゆうき,2,,\r\n"_s);
+  state->rosterStatus2Listed = AnyValue(u"1"_s);
+  ASSERT_TRUE(storage::loadRoster(*state, QDate(2026, 12, 10)).ok());
+  ASSERT_EQ(state->rosterCount(), 44);  // the hub's group lists the status-2 pupil
+  append(u"45,2019,0,0,林　はな,0,,\r\n"_s);
+  open();
+  graphAfterPersonalTimes();
+  const auto* students = hub->findChild<LinesView*>(u"List2"_s);
+  ASSERT_EQ(students->count(), 44);
+  EXPECT_EQ(students->line(43), u"小１ /  林　はな/45"_s);
+  for (int row = 0; row < students->count(); ++row) {
+    EXPECT_FALSE(students->line(row).endsWith(u"/44"_s)) << row;
+  }
+}
+
 TEST_F(GraphPanelTest, ChosenStudentsAreDrawnInTurn) {
   appendDrills({{1, 2, 1, 30}});
   open();
   graphAfterPersonalTimes();
   hub->graphPanel().Command25_Click();
-  auto* students = hub->findChild<QListWidget*>(u"List2"_s);
+  auto* students = hub->findChild<LinesView*>(u"List2"_s);
   EXPECT_TRUE(students->isVisible());
   ASSERT_GT(students->count(), 1);
-  const QString line = students->item(1)->text();
+  const QString line = students->line(1);
   EXPECT_TRUE(line.contains(u" /  "_s));
   const int number = line.mid(line.lastIndexOf(u'/') + 1).toInt();
-  students->item(1)->setSelected(true);
+  students->setRowSelected(1, true);
   hub->graphPanel().List2_Click();
   EXPECT_EQ(hub->graphPanel().graphStudent, number);
 }

@@ -1,4 +1,5 @@
 #include "hub/seisekitime1.h"
+#include "core/widgets/lines_view.h"
 #include "demo_fixture.h"
 #include "list_fixture.h"
 #include "storage/file_names.h"
@@ -18,6 +19,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace tavelo {
 namespace {
@@ -76,8 +78,8 @@ TEST_F(LevelHub, FiveLevelsScrollAndTheRememberedPositionIsReset) {
   EXPECT_FALSE(scroll->isHidden());
   EXPECT_EQ(scroll->maximum(), 2);
   EXPECT_EQ(state->hubScrollPos, 1);
-  auto* list1 = find<QListWidget>(u"List5_1"_s);
-  auto* list2 = find<QListWidget>(u"List5_2"_s);
+  auto* list1 = find<LinesView>(u"List5_1"_s);
+  auto* list2 = find<LinesView>(u"List5_2"_s);
   EXPECT_EQ(list1->width(), 230);  // 3456 twips
   EXPECT_EQ(list1->x(), 20);       // 2 % of 15360 twips
   EXPECT_NEAR(list2->x() - list1->x(), 230, 1);
@@ -96,8 +98,8 @@ TEST_F(LevelHub, FourLevelsShareTheWidthWithoutAScrollBar) {
   open();
   EXPECT_DOUBLE_EQ(hub->columnWidth(), 3648);
   EXPECT_TRUE(find<QScrollBar>(u"HScroll1"_s)->isHidden());
-  EXPECT_EQ(find<QListWidget>(u"List5_4"_s)->width(), 243);
-  EXPECT_EQ(hub->findChild<QListWidget*>(u"List5_5"_s), nullptr);
+  EXPECT_EQ(find<LinesView>(u"List5_4"_s)->width(), 243);
+  EXPECT_EQ(hub->findChild<QListView*>(u"List5_5"_s), nullptr);
 }
 
 TEST_F(LevelHub, ColumnsAndSummaryLines) {
@@ -150,6 +152,11 @@ QStringList lines(const QListWidget* list) {
   for (int i = 0; i < list->count(); ++i) all.append(list->item(i)->text());
   return all;
 }
+QStringList lines(const LinesView* list) {
+  QStringList all;
+  for (int i = 0; i < list->count(); ++i) all.append(list->line(i));
+  return all;
+}
 
 TEST_F(LevelHub, EveryListKindFromTheOptionButtons) {
   // Level 1 (target 25 s): student 1 drilled 10 s and 12 s today, student 2 5 s; student 1
@@ -157,8 +164,8 @@ TEST_F(LevelHub, EveryListKindFromTheOptionButtons) {
   appendDrills({{0, 1, 1, 10}, {0, 1, 1, 12}, {3, 1, 2, 20}, {0, 2, 1, 5}});
   loadRoster();
   open();
-  auto* list1 = find<QListWidget>(u"List5_1"_s);
-  auto* list2 = find<QListWidget>(u"List5_2"_s);
+  auto* list1 = find<LinesView>(u"List5_1"_s);
+  auto* list2 = find<LinesView>(u"List5_2"_s);
   const auto option = [this](const char* name) {
     find<QRadioButton>(QString::fromLatin1(name))->click();
   };
@@ -211,10 +218,45 @@ TEST_F(LevelHub, EveryListKindFromTheOptionButtons) {
   EXPECT_FALSE(find<QPushButton>(u"Command17"_s)->isHidden());
   EXPECT_EQ(lines(find<QListWidget>(u"List3"_s)),
             (QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s}));
-  auto* students = find<QListWidget>(u"List2"_s);
+  auto* students = find<LinesView>(u"List2"_s);
   ASSERT_EQ(students->count(), 43);
-  EXPECT_EQ(students->item(0)->text(), u"小１ /  青木　さくら/1"_s);
+  EXPECT_EQ(students->line(0), u"小１ /  青木　さくら/1"_s);
   EXPECT_EQ(openLevels(), (std::vector<int>{1, 2, 3, 4, 5}));
+}
+
+// A rebuild lets window events run between the levels: a click on another kind of list or
+// on the filter then must not start a second rebuild inside the first.
+TEST_F(LevelHub, ClicksOnTheListButtonsWaitWhileAListIsRebuilt) {
+  appendDrills({{0, 1, 1, 10}, {0, 1, 1, 12}, {3, 1, 2, 20}, {0, 2, 1, 5}});
+  loadRoster();
+  open();
+  auto* list1 = find<LinesView>(u"List5_1"_s);
+  auto* combo1 = find<QComboBox>(u"Combo1"_s);
+  // The clicks arrive once level 1's ranking has its lines, while the others are built.
+  QTimer clicks;
+  clicks.setSingleShot(true);
+  QObject::connect(&clicks, &QTimer::timeout, [&] {
+    EXPECT_TRUE(hub->rebuilding());
+    find<QRadioButton>(u"Option2_0"_s)->click();
+    find<QRadioButton>(u"Option1_3"_s)->click();
+    combo1->setCurrentIndex(combo1->findText(u"中２"_s));
+    emit combo1->activated(combo1->currentIndex());
+  });
+  QObject::connect(
+      list1->model(), &QAbstractItemModel::modelReset, &clicks, [&] { clicks.start(0); },
+      Qt::SingleShotConnection);
+  find<QRadioButton>(u"Option1_2"_s)->click();  // today's points
+  EXPECT_FALSE(hub->rebuilding());
+  EXPECT_TRUE(find<QRadioButton>(u"Option2_1"_s)->isChecked());
+  EXPECT_TRUE(find<QRadioButton>(u"Option1_2"_s)->isChecked());
+  EXPECT_EQ(combo1->currentText(), u"全学年"_s);
+  EXPECT_EQ(text(u"Label5"_s), u"獲得ポイント（今日の順位）"_s);
+  EXPECT_EQ(list1->count(), 2);
+  EXPECT_EQ(find<LinesView>(u"List5_2"_s)->count(), 0);
+  EXPECT_TRUE(find<QComboBox>(u"Combo2"_s)->isHidden());
+  // Once the rebuild is over, the buttons work again.
+  find<QRadioButton>(u"Option2_0"_s)->click();
+  EXPECT_EQ(text(u"Label5"_s), u"本日の成績"_s);
 }
 
 TEST_F(LevelHub, TheGradeFilterAndTheCurrentStudentsLine) {
@@ -223,14 +265,13 @@ TEST_F(LevelHub, TheGradeFilterAndTheCurrentStudentsLine) {
   appendDrills({{0, 38, 1, 20}});
   loadRoster();
   open();
-  auto* list1 = find<QListWidget>(u"List5_1"_s);
+  auto* list1 = find<LinesView>(u"List5_1"_s);
   ASSERT_EQ(list1->count(), 43);
-  EXPECT_EQ(list1->item(0)->text(), u"1Ⅱ中村　あお  5/    5"_s);
+  EXPECT_EQ(list1->line(0), u"1Ⅱ中村　あお  5/    5"_s);
   // The current student's line is scrolled into view and nothing is selected.
-  QListWidgetItem* own = list1->item(39);
-  EXPECT_TRUE(own->text().startsWith(u"2●"_s));
-  EXPECT_TRUE(list1->viewport()->rect().contains(list1->visualItemRect(own)));
-  EXPECT_TRUE(list1->selectedItems().isEmpty());
+  EXPECT_TRUE(list1->line(39).startsWith(u"2●"_s));
+  EXPECT_TRUE(list1->viewport()->rect().contains(list1->visualRect(list1->model()->index(39, 0))));
+  EXPECT_TRUE(list1->selectedRows().empty());
 
   auto* combo1 = find<QComboBox>(u"Combo1"_s);
   combo1->setCurrentIndex(combo1->findText(u"中２"_s));
@@ -288,7 +329,7 @@ TEST_F(LevelHub, KeyboardShortcuts) {
     navigator.gameShown = 0;
     state->levelIndex = 0;
     open();
-    QTest::keyClick(find<QListWidget>(u"List5_1"_s), c.key);
+    QTest::keyClick(find<LinesView>(u"List5_1"_s), c.key);
     EXPECT_EQ(navigator.gameShown, c.level != 0 ? 1 : 0) << c.key;
     EXPECT_EQ(state->levelIndex, c.level) << c.key;
     if (c.level != 0) {
@@ -380,7 +421,7 @@ TEST_F(LevelHub, OnlyALeftClickOnTheTitleStartsTheLevel) {
 
 TEST_F(LevelHub, NumberPadDigitsAreShortcutsToo) {
   open();
-  QTest::keyClick(find<QListWidget>(u"List5_1"_s), Qt::Key_2, Qt::KeypadModifier);
+  QTest::keyClick(find<LinesView>(u"List5_1"_s), Qt::Key_2, Qt::KeypadModifier);
   EXPECT_EQ(navigator.gameShown, 1);
   EXPECT_EQ(state->levelIndex, 2);
 }

@@ -1,5 +1,6 @@
 #include "maintenance/frm_data.h"
 #include "../hub/demo_fixture.h"
+#include "core/widgets/lines_view.h"
 #include "storage/backup.h"
 #include "storage/file_names.h"
 #include "storage/sjis.h"
@@ -9,7 +10,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
@@ -40,19 +41,19 @@ class RecordsEditor : public testing::DemoFixture {
     EXPECT_NE(child, nullptr) << name.toStdString();
     return child;
   }
-  QListWidget* list() const { return find<QListWidget>(u"List1"_s); }
+  LinesView* list() const { return find<LinesView>(u"List1"_s); }
   QWidget* panel() const { return find<QWidget>(u"Frame1"_s); }
   QLineEdit* timeBox() const { return find<QLineEdit>(u"Text1"_s); }
   QComboBox* chooser() const { return find<QComboBox>(u"Combo1"_s); }
   QScrollBar* bar() const { return find<QScrollBar>(u"VScroll1"_s); }
   QStringList lines() const {
     QStringList texts;
-    for (int i = 0; i < list()->count(); ++i) texts.append(list()->item(i)->text());
+    for (int i = 0; i < list()->count(); ++i) texts.append(list()->line(i));
     return texts;
   }
   void doubleClick(int row) const {
-    QListWidget* l = list();
-    const QPoint at = l->visualItemRect(l->item(row)).center();
+    LinesView* l = list();
+    const QPoint at = l->visualRect(l->model()->index(row, 0)).center();
     QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, at);
   }
@@ -120,7 +121,7 @@ TEST_F(RecordsEditor, ListsTheRecordsAndOpensThePanelOnADoubleClick) {
 
   // A click on the list closes the panel; so does "キャンセル".
   QTest::mouseClick(list()->viewport(), Qt::LeftButton, {},
-                    list()->visualItemRect(list()->item(1)).center());
+                    list()->visualRect(list()->model()->index(1, 0)).center());
   EXPECT_TRUE(panel()->isHidden());
   doubleClick(1);
   click("Command6");
@@ -145,8 +146,8 @@ TEST_F(RecordsEditor, ChangeWritesOnlyStudentAndTimeAndSelectsTheRecord) {
   std::memcpy(expected.data() + 2 * 44 + 20, &time, 4);
   EXPECT_EQ(fileBytes(), expected);
   EXPECT_EQ(list()->currentRow(), 2);
-  EXPECT_TRUE(list()->currentItem()->text().contains(u"   28秒 　  41 野口　ひかり 幼"_s))
-      << list()->currentItem()->text().toStdString();
+  EXPECT_TRUE(list()->line(list()->currentRow()).contains(u"   28秒 　  41 野口　ひかり 幼"_s))
+      << list()->line(list()->currentRow()).toStdString();
   EXPECT_TRUE(panel()->isHidden());
   EXPECT_EQ(QDir(storage::backupFolder(state->programDataFolder))
                 .entryList({u"成績累積データ_*.dat"_s}, QDir::Files)
@@ -225,8 +226,8 @@ TEST_F(RecordsEditor, ALineWhoseRecordMovedDoesNotOpenItsNeighbour) {
   EXPECT_TRUE(fakes.dialogs.messages[0].text.contains(
       u"この記録はほかのコンピュータで変更または消去されました。一覧を読み直します。"_s));
   ASSERT_EQ(list()->count(), 3);  // read again
-  EXPECT_TRUE(list()->item(0)->text().startsWith(u"   1 "_s));
-  EXPECT_TRUE(list()->item(0)->text().contains(u"   20秒"_s));
+  EXPECT_TRUE(list()->line(0).startsWith(u"   1 "_s));
+  EXPECT_TRUE(list()->line(0).contains(u"   20秒"_s));
 
   // The rebuilt list opens the record the line shows, and a change reaches that record.
   fakes.dialogs.messages.clear();
@@ -280,6 +281,38 @@ TEST_F(RecordsEditor, ClosingWhileAChangeOrEraseWaitsForTheLockTouchesNoDeletedS
   }
 }
 
+// An erase takes out the erased line alone: the list stays where it was scrolled and the
+// lines below it show their new numbers. When another computer has changed the file too, the
+// list is read again whole.
+TEST_F(RecordsEditor, AnEraseTakesOutOneLineAndTheListKeepsItsPlace) {
+  for (int i = 0; i < 120; ++i) appendDrills({{1, 1 + i % 40, 1 + i % 5, 10 + i}});
+  open();
+  ASSERT_EQ(list()->count(), 120);
+  list()->scrollToRow(40, QAbstractItemView::PositionAtTop);
+  const int scrolled = list()->verticalScrollBar()->value();
+  ASSERT_GT(scrolled, 0);
+  doubleClick(41);
+  ASSERT_EQ(editor->currentRecord(), 42);
+  fakes.dialogs.answerYes = true;
+  click("Command3");
+  EXPECT_EQ(list()->count(), 119);
+  EXPECT_EQ(list()->verticalScrollBar()->value(), scrolled);
+  EXPECT_EQ(list()->currentRow(), 41);
+  EXPECT_TRUE(list()->line(41).startsWith(u"  42 "_s));
+  EXPECT_TRUE(list()->line(41).contains(u"   52秒"_s));  // the former record 43
+  EXPECT_TRUE(list()->line(118).startsWith(u" 119 "_s));
+
+  // Another computer has added a drill since the list was read: the list shows it too.
+  list()->scrollToRow(0);
+  doubleClick(0);
+  appendDrills({{0, 2, 2, 77}});
+  click("Command3");
+  EXPECT_EQ(list()->count(), 119);
+  EXPECT_TRUE(list()->line(118).contains(u"   77秒"_s));
+  EXPECT_TRUE(list()->line(0).contains(u"   11秒"_s));
+  EXPECT_EQ(list()->currentRow(), 0);
+}
+
 TEST_F(RecordsEditor, EraseAsksThenMovesTheLaterRecordsUpAndSelectsTheNextLine) {
   fiveDrills();
   const QByteArray before = fileBytes();
@@ -304,8 +337,8 @@ TEST_F(RecordsEditor, EraseAsksThenMovesTheLaterRecordsUpAndSelectsTheNextLine) 
   EXPECT_EQ(at(3).level, 0);
   EXPECT_EQ(list()->count(), 3);
   EXPECT_EQ(list()->currentRow(), 1);
-  EXPECT_TRUE(list()->currentItem()->text().startsWith(u"   2 "_s));
-  EXPECT_TRUE(list()->currentItem()->text().contains(u"ﾚﾍﾞﾙ3"_s));
+  EXPECT_TRUE(list()->line(list()->currentRow()).startsWith(u"   2 "_s));
+  EXPECT_TRUE(list()->line(list()->currentRow()).contains(u"ﾚﾍﾞﾙ3"_s));
   EXPECT_TRUE(panel()->isHidden());
 
   // The last line: the new last line is selected.

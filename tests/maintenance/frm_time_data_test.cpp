@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 namespace tavelo {
 namespace {
@@ -154,6 +155,26 @@ TEST_F(CriteriaEditor, TypingSpaceAndBackspaceEditTheCellAndMarkIt) {
   editor->MSFlexGrid1_Click(3, 10);
   key(Qt::Key_Space);
   EXPECT_FALSE(editor->marked(3, 10));
+}
+
+// A key typed while the one before it is still being handled (the window system's queue is
+// read whenever the screen lets events run) lands after it.
+TEST_F(CriteriaEditor, KeysTypedQuicklyLandInTheOrderTyped) {
+  appendDrills({{0, 1, 1, 25}, {0, 2, 1, 31}});
+  open();
+  editor->MSFlexGrid1_Click(2, 1);  // "25"
+  QTimer next;
+  next.setSingleShot(true);
+  int typed = 0;
+  QObject::connect(&next, &QTimer::timeout, [&] {
+    QTest::keyClick(input(), static_cast<Qt::Key>(Qt::Key_1 + typed), {}, -1);
+    if (++typed < 3) next.start(0);
+  });
+  next.start(0);
+  QTest::keyClick(input(), Qt::Key_0);
+  while (typed < 3) QCoreApplication::processEvents();
+  EXPECT_EQ(editor->cellText(2, 1), u"250123"_s);
+  EXPECT_EQ(input()->text(), u"250123"_s);
 }
 
 TEST_F(CriteriaEditor, ShiftDownCopiesTheCellDownwardsUpToTheLastRow) {

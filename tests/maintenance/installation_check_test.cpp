@@ -215,6 +215,24 @@ const std::vector<Damage>& damages() {
                 u": 45 行目: 番号「9999」は 0〜5000 の範囲にありません"_s;
        },
        true},
+      {"roster number not a whole number",
+       [](const DemoLayout& l) {
+         ASSERT_TRUE(appendBytes(l.dataRoot + storage::rosterFileName(),
+                                 storage::encodeSjis(u"1.5,2010,0,0,遠藤　あや,0,,\r\n"_s)));
+       },
+       [](const DemoLayout& l) {
+         return l.dataRoot + storage::rosterFileName() +
+                u": 45 行目: 番号「1.5」は整数ではありません"_s;
+       }},
+      {"roster number given twice",
+       [](const DemoLayout& l) {
+         ASSERT_TRUE(appendBytes(l.dataRoot + storage::rosterFileName(),
+                                 storage::encodeSjis(u"3,2010,0,0,遠藤　あや,0,,\r\n"_s)));
+       },
+       [](const DemoLayout& l) {
+         return l.dataRoot + storage::rosterFileName() +
+                u": 45 行目: 番号「3」は 3 行目と同じです（番号は一人に一つです）"_s;
+       }},
       {"question picture missing",
        [](const DemoLayout& l) { QFile::remove(l.programFolder + u"/a3.gif"_s); },
        [](const DemoLayout& l) {

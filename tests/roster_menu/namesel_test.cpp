@@ -1,5 +1,6 @@
 #include "roster_menu/namesel.h"
 #include "../hub/demo_fixture.h"
+#include "core/widgets/lines_view.h"
 #include "roster_menu/roster_list.h"
 #include "storage/file_names.h"
 #include "storage/sjis.h"
@@ -9,7 +10,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStringListModel>
@@ -39,7 +40,7 @@ class NameSelection : public testing::DemoFixture {
     EXPECT_NE(child, nullptr) << name.toStdString();
     return child;
   }
-  QListWidget* list1() const { return find<QListWidget>(u"List1"_s); }
+  LinesView* list1() const { return find<LinesView>(u"List1"_s); }
   QString label1() const { return find<QLabel>(u"Label1"_s)->text(); }
   // The line of List1 that belongs to a student (through the hidden List3).
   int rowOf(int student) const {
@@ -50,9 +51,9 @@ class NameSelection : public testing::DemoFixture {
     return -1;
   }
   void clickRow(int row, bool twice = false) const {
-    QListWidget* list = list1();
-    list->scrollToItem(list->item(row));
-    const QPoint at = list->visualItemRect(list->item(row)).center();
+    LinesView* list = list1();
+    list->scrollToRow(row);
+    const QPoint at = list->visualRect(list->model()->index(row, 0)).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
     if (twice) {
       // The second press of a double click arrives as the double-click event.
@@ -77,18 +78,18 @@ TEST_F(NameSelection, LoadsInModeOneWithTheSeparatorChosen) {
   EXPECT_TRUE(screen->isVisible());
   EXPECT_EQ(screen->displayMode(), 1);
   EXPECT_TRUE(find<QRadioButton>(u"Option1_1"_s)->isChecked());
-  QListWidget* list = list1();
+  LinesView* list = list1();
   // 40 pupils, two kindergarten children and the teacher; the pupil who left is not listed.
   ASSERT_EQ(list->count(), 44);
-  EXPECT_EQ(list->item(0)->text(), roster_menu::separatorLine());
+  EXPECT_EQ(list->line(0), roster_menu::separatorLine());
   EXPECT_EQ(list->currentRow(), 0);
   EXPECT_EQ(label1(), u"名前を選びなさい"_s);
   EXPECT_EQ(rowOf(43), -1);
   // Youngest first: the kindergarten children, then the first grade.
-  EXPECT_TRUE(list->item(1)->text().startsWith(u"幼2 原田　そら"_s));
-  EXPECT_TRUE(list->item(2)->text().startsWith(u"幼3 野口　ひかり"_s));
-  EXPECT_TRUE(list->item(3)->text().startsWith(u"小1 "_s));
-  EXPECT_TRUE(list->item(43)->text().startsWith(u"大+ 先生"_s));
+  EXPECT_TRUE(list->line(1).startsWith(u"幼2 原田　そら"_s));
+  EXPECT_TRUE(list->line(2).startsWith(u"幼3 野口　ひかり"_s));
+  EXPECT_TRUE(list->line(3).startsWith(u"小1 "_s));
+  EXPECT_TRUE(list->line(43).startsWith(u"大+ 先生"_s));
 
   auto* combo = find<QComboBox>(u"Combo1"_s);
   ASSERT_EQ(combo->count(), 12);
@@ -171,7 +172,7 @@ TEST_F(NameSelection, ConstructingReadsNothingAndLoadingReadsOnce) {
   breakResultsFile();
   screen = new namesel(*state, fakes.services, navigator);
   EXPECT_TRUE(fakes.dialogs.messages.empty());
-  EXPECT_EQ(find<QListWidget>(u"List1"_s)->count(), 0);
+  EXPECT_EQ(find<LinesView>(u"List1"_s)->count(), 0);
   screen->Form_Load();
   ASSERT_EQ(fakes.dialogs.messages.size(), 1U);
   EXPECT_EQ(navigator.endStatus, 1);
@@ -195,23 +196,23 @@ TEST_F(NameSelection, GradeFilterAndDisplayModes) {
   load();
   chooseFilter(u"小１"_s);
   EXPECT_EQ(state->gradeFilter, u"小１"_s);
-  QListWidget* list = list1();
+  LinesView* list = list1();
   ASSERT_EQ(list->count(), 6);
   for (int i = 1; i < list->count(); ++i) {
-    EXPECT_TRUE(list->item(i)->text().startsWith(u"小1 "_s)) << i;
+    EXPECT_TRUE(list->line(i).startsWith(u"小1 "_s)) << i;
   }
   EXPECT_EQ(list->currentRow(), 0);
   // Level 1 has target 25 s: 10 s earns 15 points and 12 s earns 12; level 2's 20 s, 5.
-  EXPECT_EQ(list->item(rowOf(1))->text(), u"小1 青木　さくら  27/     32"_s);
+  EXPECT_EQ(list->line(rowOf(1)), u"小1 青木　さくら  27/     32"_s);
 
   QTest::mouseClick(find<QRadioButton>(u"Option1_0"_s), Qt::LeftButton);
   EXPECT_EQ(screen->displayMode(), 0);
-  EXPECT_EQ(list->item(rowOf(1))->text(), u"小1 青木　さくら  2回/    3回"_s);
+  EXPECT_EQ(list->line(rowOf(1)), u"小1 青木　さくら  2回/    3回"_s);
   EXPECT_EQ(list->count(), 6);  // the filter stays
   QTest::mouseClick(find<QRadioButton>(u"Option1_2"_s), Qt::LeftButton);
-  EXPECT_EQ(list->item(rowOf(1))->text(), u"小1 青木　さくら  27/  2回"_s);
+  EXPECT_EQ(list->line(rowOf(1)), u"小1 青木　さくら  27/  2回"_s);
   QTest::mouseClick(find<QRadioButton>(u"Option1_3"_s), Qt::LeftButton);
-  EXPECT_EQ(list->item(rowOf(1))->text(), u"小1 青木　さくら     32/    3回"_s);
+  EXPECT_EQ(list->line(rowOf(1)), u"小1 青木　さくら     32/    3回"_s);
 
   chooseFilter(u"小学生全体"_s);
   EXPECT_EQ(list->count(), 31);

@@ -1,9 +1,11 @@
 #include "roster_menu/roster_list.h"
 #include "core/shared_state.h"
+#include "storage/sjis.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 
 namespace tavelo::roster_menu {
 namespace {
@@ -126,6 +128,51 @@ TEST_F(RosterListing, ALongNameKeepsWhatTheClickHandlersNeed) {
   EXPECT_EQ(studentOfEntry(entryOfKey(key)), 12);
   EXPECT_EQ(lineOfKey(key), u"小1 星*ほし　　     /     　"_s);
   EXPECT_EQ(studentOfEntry(u"no number"_s), -1);
+}
+
+// The name list sorts its keys as text ignoring case by comparing their case-folded forms:
+// for every character a roster in code page 932 can hold, that is the same order.
+TEST(RosterSortOrder, FoldedKeysSortAsTheCaseInsensitiveComparison) {
+  QString repertoire;
+  const auto add = [&](const QByteArray& bytes) {
+    const QString decoded = storage::decodeSjis(bytes);
+    if (decoded.size() == 1 && decoded[0] != QChar::ReplacementCharacter) repertoire += decoded;
+  };
+  for (int b = 0x20; b <= 0xDF; ++b) add(QByteArray(1, static_cast<char>(b)));
+  for (int lead = 0x81; lead <= 0xFC; ++lead) {
+    if (lead > 0x9F && lead < 0xE0) continue;  // single-byte katakana
+    for (int trail = 0x40; trail <= 0xFC; ++trail) {
+      QByteArray pair;
+      pair.append(static_cast<char>(lead)).append(static_cast<char>(trail));
+      add(pair);
+    }
+  }
+  ASSERT_GT(repertoire.size(), 7000);
+  for (const QChar c : repertoire) {
+    const QString folded = QString(c).toCaseFolded();
+    ASSERT_EQ(folded.size(), 1) << int{c.unicode()};
+    EXPECT_EQ(QString::compare(QString(c), folded, Qt::CaseInsensitive), 0) << int{c.unicode()};
+  }
+  // Keys of mixed characters, many alike in their first characters.
+  std::mt19937 random(42);
+  const QString common = u"2016小1 AaＡａΑαАа　ﾊﾟ"_s;
+  const auto key = [&] {
+    QString k;
+    const int length = 1 + static_cast<int>(random() % 6);
+    for (int i = 0; i < length; ++i) {
+      const QString& pool = random() % 2 == 0 ? common : repertoire;
+      k += pool[static_cast<qsizetype>(random() % static_cast<quint32>(pool.size()))];
+    }
+    return k;
+  };
+  const auto sign = [](int v) { return (v > 0) - (v < 0); };
+  for (int i = 0; i < 100000; ++i) {
+    const QString a = key();
+    const QString b = key();
+    ASSERT_EQ(sign(QString::compare(a, b, Qt::CaseInsensitive)),
+              sign(QString::compare(a.toCaseFolded(), b.toCaseFolded())))
+        << a.toStdString() << " / " << b.toStdString();
+  }
 }
 
 TEST(RosterFigures, BlanksAndWidths) {

@@ -83,14 +83,22 @@ TEST_F(Roster, ALineThatCannotBeUsedIsLeftOutAndTheClassWorks) {
       {"6000,2016,0,0,b,0,,", 2, "番号「6000」は 0〜5000 の範囲にありません", {1, 3}},
       {"5001,2016,0,0,b,0,,", 2, "5001", {1, 3}},
       {"-1,2016,0,0,b,0,,", 2, "「-1」", {1, 3}},
-      {"99999999999,2016,0,0,b,0,,", 2, "99999999999", {1, 3}},
-      {"9999%2,2016,0,0,b,0,,", 2, "番号「9999%2」は 0〜5000 の", {1, 3}},  // "%2" is text
+      {"99999999999,2016,0,0,b,0,,", 2, "「99999999999」は 0〜5000 の範囲", {1, 3}},
+      {"9999%2,2016,0,0,b,0,,", 2, "番号「9999%2」は整数ではありません", {1, 3}},  // "%2" is text
       {"5000,2016,0,0,b,0,,", 0, "", {1, 5000, 3}},
-      {" 2abc,2016,0,0,b,0,,", 0, "", {1, 2, 3}},  // the leading number: 2
-      {"2.4,2016,0,0,b,0,,", 0, "", {1, 2, 3}},    // to the nearest whole number
-      {"x1,2016,0,0,b,0,,", 0, "", {1, 0, 3}},     // no number: 0
-      {"2,20x6,0,0,b,0,,", 0, "", {1, 2, 3}},      // base year 20
-      {"2,2016,0,0,b,0x,,", 0, "", {1, 2, 3}},     // status 0
+      {" 2 ,2016,0,0,b,0,,", 0, "", {1, 2, 3}},
+      {"\"2\",2016,0,0,b,0,,", 0, "", {1, 2, 3}},
+      {"0,2016,0,0,b,0,,", 0, "", {1, 0, 3}},
+      // A number that is no whole number would put the pupil's drills under another one.
+      {" 2abc,2016,0,0,b,0,,", 2, "番号「2abc」は整数ではありません", {1, 3}},
+      {"2.4,2016,0,0,b,0,,", 2, "番号「2.4」は整数ではありません", {1, 3}},
+      {"1e3,2016,0,0,b,0,,", 2, "番号「1e3」は整数ではありません", {1, 3}},
+      {"x1,2016,0,0,b,0,,", 2, "「x1」は整数ではありません", {1, 3}},
+      {",2016,0,0,b,0,,", 2, "番号がありません", {1, 3}},
+      // The same number twice: the later line is left out, naming the first.
+      {"1,2016,0,0,b,0,,", 2, "番号「1」は 1 行目と同じです", {1, 3}},
+      {"2,20x6,0,0,b,0,,", 0, "", {1, 2, 3}},   // base year 20
+      {"2,2016,0,0,b,0x,,", 0, "", {1, 2, 3}},  // status 0
       {"2,2016,0,0,b,0", 2, "8 個のうち 6 個", {1, 3}},
       {"2,2016,0,0,b", 2, "8 個のうち 5 個", {1, 3}},
       {"2,2016,0,0,木村, ひなた,0,,", 2, "項目が多すぎます（8 個のところ 9 個", {1, 3}},
@@ -123,6 +131,28 @@ TEST_F(Roster, ALineThatCannotBeUsedIsLeftOutAndTheClassWorks) {
     EXPECT_TRUE(text.contains(f.path));
     EXPECT_TRUE(text.contains(QStringLiteral("2 行目: ") + f.problem));
   }
+}
+
+// Two pupils under one number would share one history: the first line keeps the number,
+// every later one is left out and names it.
+TEST_F(Roster, ANumberGivenTwiceIsAFindingAndTheFirstLineKeepsIt) {
+  writeRoster(
+      QStringLiteral("5,2016,0,0,a,1,,\r\n"
+                     "6,2016,0,0,b,0,,\r\n"
+                     "5,2017,0,0,c,0,,\r\n"
+                     "05,2017,0,0,d,0,,\r\n"));
+  const auto findings = loadRoster(*state, QDate(2026, 12, 10));
+  ASSERT_TRUE(findings.ok());
+  ASSERT_EQ(findings->size(), 2U);
+  EXPECT_EQ((*findings)[0].line, 3);
+  EXPECT_EQ((*findings)[0].problem,
+            QStringLiteral("番号「5」は 1 行目と同じです（番号は一人に一つです）"));
+  EXPECT_EQ((*findings)[1].line, 4);
+  EXPECT_TRUE((*findings)[1].problem.startsWith(QStringLiteral("番号「05」は 1 行目と同じです")));
+  EXPECT_EQ(state->rosterNames[5].trimmed(), QStringLiteral("a"));
+  EXPECT_EQ(state->rosterBaseYears[5], 2016);
+  ASSERT_EQ(state->rosterCount(), 1);
+  EXPECT_EQ(state->roster[0].number, 6);
 }
 
 TEST_F(Roster, ManyBadLinesMakeOneShortenedWarning) {

@@ -38,7 +38,9 @@ TEST_F(Statistics, PointsAndTimeKeys) {
   EXPECT_EQ(recordPoints(*state, 5, 2), 0);  // a zero target gives nothing for real times
   EXPECT_EQ(recordPoints(*state, 0, 2), 5);
 
-  const std::pair<int, int> keys[] = {{45, 45}, {999, 999}, {1000, 100}, {1500, 150}, {99999, 999}};
+  const std::pair<int, int> keys[] = {
+      {45, 45},     {999, 999}, {1000, 100}, {1500, 150},
+      {99999, 999}, {-5, -5},   {-123, -12}, {-2147483647 - 1, -21}};
   for (const auto& [time, key] : keys) EXPECT_EQ(timeKey(time), key) << time;
 }
 

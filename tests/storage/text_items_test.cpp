@@ -76,6 +76,39 @@ TEST(TextItems, CodePage932BytesRoundTrip) {
   EXPECT_EQ(encodeSjis(text), bytes);
 }
 
+// Without quotes, splitting each line at its commas gives what the reader gives.
+TEST(TextItems, PlainLinesMatchTheReader) {
+  const QString alphabet = QStringLiteral("ab ,\t\r\n,x生 ");
+  std::uint32_t seed = 11;
+  for (int round = 0; round < 3000; ++round) {
+    QString text;
+    for (int i = 0; i < round % 23; ++i) {
+      seed = seed * 1664525U + 1013904223U;
+      text += alphabet[static_cast<qsizetype>((seed >> 24) % alphabet.size())];
+    }
+    std::vector<std::pair<int, QStringList>> expected;
+    TextItemReader reader(text);
+    for (;;) {
+      QStringList items;
+      int line = 0;
+      while (auto item = reader.next()) {
+        if (items.isEmpty()) line = reader.line();
+        items.append(*item);
+        if (reader.endedLine()) break;
+      }
+      if (items.isEmpty()) break;
+      expected.emplace_back(line, items);
+    }
+    std::vector<std::pair<int, QStringList>> split;
+    eachPlainLine(text, [&](int line, const std::vector<QStringView>& items) {
+      QStringList copies;
+      for (const QStringView item : items) copies.append(item.toString());
+      split.emplace_back(line, copies);
+    });
+    ASSERT_EQ(split, expected) << text.toStdString();
+  }
+}
+
 TEST(TextItems, LeadingNumberRule) {
   struct Case {
     const char* text;
@@ -88,6 +121,23 @@ TEST(TextItems, LeadingNumberRule) {
   }
   EXPECT_EQ(itemToInt(QStringLiteral("99999999999")), 2147483647);
   EXPECT_EQ(itemToInt(QStringLiteral("2.5")), 2);
+  EXPECT_DOUBLE_EQ(leadingNumber(QStringLiteral("1234567890123456789")), 1234567890123456789.0);
+  EXPECT_DOUBLE_EQ(leadingNumber(QStringLiteral("-0012")), -12);
+}
+
+// A student number must be a whole number and nothing else.
+TEST(TextItems, WholeNumbers) {
+  struct Case {
+    const char* text;
+    std::optional<int> value;
+  };
+  const Case cases[] = {
+      {"12", 12},  {" 7 ", 7}, {"+3", 3},   {"-4", -4},  {"007", 7},  {"99999999999", 2147483647},
+      {"", {}},    {"-", {}},  {"abc", {}}, {"1.5", {}}, {"1e3", {}}, {"12x", {}},
+      {"1 2", {}}, {"５", {}}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(wholeNumber(QString::fromUtf8(c.text)), c.value) << c.text;
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "core/state/tables.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstddef>
@@ -29,6 +30,9 @@ struct ResultsState {
   // This computer's outbox folder (storage/outbox.h), ending in "/"; empty: drills are
   // appended straight to the results file.
   QString outboxFolder;
+  // What the last load read: the file's record count and the bytes of its newest records.
+  qint64 loadedRecordCount = -1;
+  QByteArray loadedBytes;
   StudentLevelTable<qint32> bestTime{kTimedOut};
   LevelTable<qint32> levelBestTime{};
   // Set when the last load left out records that the tables cannot hold; the screen that
