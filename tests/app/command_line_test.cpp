@@ -1,9 +1,12 @@
 // Every command of the package as a real process: --help and --version answer in Japanese
 // without a display, and an unknown option gets the usage and status 2. (That the drill
-// program ignores a program menu's start code is shown by the termination test.)
+// program ignores a program menu's start code is shown by the termination test.) The demo
+// builder's own option.
 #include "core/startup.h"
 
+#include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -78,6 +81,36 @@ TEST(CommandLine, UnknownOptionsGetTheUsageAndStatusTwo) {
   const Outcome noFolder = run(kCommands[3], {}, false);
   EXPECT_EQ(noFolder.status, 2);
   EXPECT_TRUE(noFolder.err.contains(QStringLiteral("使い方: tavelo-make-demo")));
+}
+
+// The demo comes with six weeks of drills; --empty, wherever it stands, keeps the results
+// file empty.
+TEST(CommandLine, MakeDemoWritesDrillsUnlessEmptyIsAsked) {
+  const QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString results = QStringLiteral("/data/tavelo/成績累積データ.dat");
+  const struct {
+    QStringList arguments;
+    bool empty;
+  } cases[] = {
+      {{dir.filePath(QStringLiteral("history"))}, false},
+      {{QStringLiteral("--empty"), dir.filePath(QStringLiteral("empty"))}, true},
+      {{dir.filePath(QStringLiteral("empty2")), QStringLiteral("--empty")}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+    const Outcome made = run(kCommands[3], c.arguments, false);
+    ASSERT_EQ(made.status, 0) << made.err.toStdString();
+    const QString folder = c.arguments.at(c.arguments.first() == QStringLiteral("--empty") ? 1 : 0);
+    const QFileInfo file(folder + results);
+    ASSERT_TRUE(file.exists());
+    if (c.empty) {
+      EXPECT_EQ(file.size(), 0);
+    } else {
+      EXPECT_GT(file.size(), 1000 * 44);
+      EXPECT_EQ(file.size() % 44, 0);
+    }
+  }
 }
 
 }  // namespace

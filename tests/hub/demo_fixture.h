@@ -2,6 +2,7 @@
 
 #include "core/catalogue.h"
 #include "core/shared_state.h"
+#include "demo/demo_history.h"
 #include "demo/demo_installation.h"
 #include "fakes.h"
 #include "platform/calendar.h"
@@ -64,6 +65,12 @@ class DemoFixture : public ::testing::Test {
       r.drillTime = d.seconds;
       file.write(storage::encodeRecord(r));
     }
+  }
+
+  // Gives the installation the six weeks of drills that tavelo-make-demo writes, ending at
+  // the fake clock's now.
+  void writeDemoHistory() const {
+    ASSERT_FALSE(demo::writeDemoHistory(dir.path(), fakes.clock.now()).has_value());
   }
 
   // Puts a folder where the results file should be, so that it cannot be read.

@@ -254,15 +254,8 @@ TEST_F(ReportsTest, ClassSummaryOfFortyFiveBreaksOntoASecondPageWithTheHeaderRep
 TEST_F(ReportsTest, Screenshots) {
   const QString folder = qEnvironmentVariable("TAVELO_SCREENSHOT_DIR");
   if (folder.isEmpty()) GTEST_SKIP() << "TAVELO_SCREENSHOT_DIR is not set";
-  for (int student = 1; student <= 42; ++student) {
-    for (int level = 1; level <= 4; ++level) {
-      const int drills = (student * 7 + level * 3) % 9 - level + 2;
-      for (int day = 0; day < drills; ++day) {
-        const int own = 10 + 5 * level + (student * 13 + day * 37) % 15 - day;
-        appendDrills({{20 - 2 * day, student, level, own}});
-      }
-    }
-  }
+  // The six weeks of drills of the demo installation that tavelo-make-demo makes.
+  writeDemoHistory();
   openGraph(100);
   auto* students = hub->findChild<LinesView*>(u"List2"_s);
   // The first pupil with a cleared level.

@@ -323,15 +323,8 @@ namespace {
 TEST_F(GraphPanelTest, Screenshots) {
   const QString folder = qEnvironmentVariable("TAVELO_SCREENSHOT_DIR");
   if (folder.isEmpty()) GTEST_SKIP() << "TAVELO_SCREENSHOT_DIR is not set";
-  for (int level = 1; level <= 4; ++level) {
-    for (int day = 0; day < 14; ++day) {
-      const int own = 30 + 6 * level + (day * 37) % 11 - day / 2;
-      appendDrills({{40 - 2 * day, 1, level, own},
-                    {40 - 2 * day, 2, level, own + 4},
-                    {39 - 2 * day, 3, level, own - 3}});
-    }
-  }
-  appendDrills({{3, 1, 2, 99999}});
+  // The six weeks of drills of the demo installation that tavelo-make-demo makes.
+  writeDemoHistory();
   open();
   graphAfterPersonalTimes();
   QApplication::processEvents();

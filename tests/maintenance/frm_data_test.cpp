@@ -440,22 +440,8 @@ TEST_F(RecordsEditor, Screenshot) {
   if (folder.isEmpty()) {
     GTEST_SKIP() << "TAVELO_SCREENSHOT_DIR is not set";
   }
-  // A few days of a class: drills on levels 1 to 3, one timed out, one from another site.
-  for (int k = 0; k < 40; ++k) {
-    const int student = 1 + (k * 7) % 20;
-    appendDrills({{3 - k / 12, student, 1 + k % 3, 20 + (student * 5 + k * 3) % 30}});
-  }
-  appendDrills({{0, 100, 2, 99999}, {0, 42, 0, 0}});
-  {
-    QFile file(storage::resultsFilePath(*state));
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    QByteArray bytes = file.readAll();
-    for (int i = 0; i + 44 <= bytes.size(); i += 44) {
-      std::memcpy(bytes.data() + i + 24, i == 44 * 5 ? "54321" : "12345", 5);
-    }
-    file.seek(0);
-    file.write(bytes);
-  }
+  // The six weeks of drills of the demo installation that tavelo-make-demo makes.
+  writeDemoHistory();
   open();
   doubleClick(6);
   QApplication::processEvents();

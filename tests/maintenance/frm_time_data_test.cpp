@@ -406,13 +406,8 @@ TEST_F(CriteriaEditor, Screenshot) {
   if (folder.isEmpty()) {
     GTEST_SKIP() << "TAVELO_SCREENSHOT_DIR is not set";
   }
-  // A class of twenty with a few weeks of drills on level 3, around 30 s.
-  for (int student = 1; student <= 20; ++student) {
-    for (int k = 0; k < 6; ++k) {
-      appendDrills({{k, student, 3, 22 + (student * 7 + k * 13) % 30 + (student % 5) * 4}});
-    }
-  }
-  appendDrills({{1, 4, 3, 99999}, {2, 9, 3, 140}});
+  // The six weeks of drills of the demo installation that tavelo-make-demo makes.
+  writeDemoHistory();
   open();
   editor->MSFlexGrid1_Click(3, 1);
   key(Qt::Key_Space);

@@ -1,9 +1,11 @@
 // Builds a demo installation:
-//   tavelo-make-demo <folder> [<executable to copy in> [<program menu to copy in>]]
+//   tavelo-make-demo [--empty] <folder> [<executable to copy in> [<program menu to copy in>]]
+// with six weeks of invented drills up to now, or with an empty results file (--empty).
 // Without a program menu argument, the stand-in built beside this tool is used when present.
 // Installed (in <prefix>/bin), the tool copies in the installed program and program menu
 // from <prefix>/lib/tavelo when no arguments name them.
 #include "core/command_line.h"
+#include "demo/demo_history.h"
 #include "demo/demo_installation.h"
 
 #include <QFileInfo>
@@ -15,15 +17,16 @@ namespace {
 tavelo::CommandSummary demoCommand() {
   return {
       QStringLiteral("tavelo-make-demo"),
-      {QStringLiteral("フォルダ [プログラム [プログラムメニュー]]")},
+      {QStringLiteral("[--empty] フォルダ [プログラム [プログラムメニュー]]")},
       QStringLiteral(
           "試しに使うためのインストール一式をフォルダに作ります: パスデータ.txt、プログラムの\n"
           "フォルダ（プログラム、絵、完了画面の背景、問題プリントの元データ「プロト.csv」）、\n"
           "代わりのプログラムメニュー、架空の児童 40 人と「先生」の名簿、共通データ\n"
-          "（データのパスワードは 1234）、基準、音、空の成績ファイル。\n"
+          "（データのパスワードは 1234）、基準、音、今日までの 6 週間の架空の成績。\n"
           "プログラムを省くと、インストールされた /usr/lib/tavelo/tavelo/tavelo と、\n"
           "その横の tavelo-worksheets と tavelo-check を写します。画面は要りません。\n"),
-      {},
+      {{QStringLiteral("--empty"),
+        QStringLiteral("架空の成績を書かず、成績ファイルを空のままにする")}},
       QStringLiteral("  0  作った\n"
                      "  1  作れなかった（理由を表示します）\n"
                      "  2  使い方が違う\n"),
@@ -38,7 +41,8 @@ int main(int argc, char* argv[]) {
   // Pictures are drawn off screen, so no display is needed to build an installation.
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
-  const QStringList args = QGuiApplication::arguments();
+  QStringList args = QGuiApplication::arguments();
+  const bool empty = args.removeAll(QStringLiteral("--empty")) > 0;
   if (const auto option = tavelo::firstOption(args.mid(1))) {
     return tavelo::refuseOption(command, *option);
   }
@@ -60,8 +64,10 @@ int main(int argc, char* argv[]) {
     programMenu = firstExecutable({here + QStringLiteral("/tavelo-program-menu"),
                                    installed + QStringLiteral("起動/プログラムメニューc.exe")});
   }
-  const auto status = tavelo::demo::createDemoInstallation(args.at(1), executable,
-                                                           QDate::currentDate(), programMenu);
+  const QDateTime now = QDateTime::currentDateTime();
+  auto status =
+      tavelo::demo::createDemoInstallation(args.at(1), executable, now.date(), programMenu);
+  if (!status && !empty) status = tavelo::demo::writeDemoHistory(args.at(1), now);
   if (status) {
     QTextStream(stderr) << status->message << '\n';
     return 1;
