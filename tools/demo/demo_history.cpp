@@ -127,7 +127,7 @@ class Story {
     }
   }
 
-  [[nodiscard]] std::vector<Drill> drills() {
+  [[nodiscard]] std::vector<Drill> drills() const {
     std::vector<Drill> all = drills_;
     std::stable_sort(all.begin(), all.end(), [](const Drill& a, const Drill& b) {
       return std::tie(a.day, a.second) < std::tie(b.day, b.second);
