@@ -17,6 +17,6 @@ function(tavelo_add_test source)
   set(target test_${prefix}_${stem})
   add_executable(${target} ${source})
   target_link_libraries(${target} PRIVATE tavelo_test_support ${ARG_LIBS})
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0")
+  # The tests' own main() puts Qt offscreen and SDL on its silent driver.
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60)
 endfunction()

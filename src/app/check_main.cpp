@@ -6,8 +6,8 @@
 #include "maintenance/installation_check.h"
 #include "maintenance/share_check.h"
 #include "platform/files.h"
-#include "storage/outbox.h"
 #include "platform/headless_services.h"
+#include "storage/outbox.h"
 
 #include <QCoreApplication>
 #include <QDate>

@@ -10,9 +10,12 @@
 #include <QSysInfo>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <utility>
 
 namespace tavelo::storage {
@@ -121,15 +124,23 @@ Status appendAuditLine(const QString& programDataFolder, const QDateTime& now,
                                    oneLine(oldValue), oneLine(newValue)}
                            .join(u'\t') +
                        QStringLiteral("\r\n");
-  QFile log(auditLogPath(programDataFolder));
-  if (!log.open(QIODevice::WriteOnly | QIODevice::Append)) {
-    return Error{
-        QStringLiteral("変更記録に書き込めません: %1 (%2)").arg(log.fileName(), log.errorString())};
+  // Opened without waiting and refused unless it is a plain file: a pipe or a device put in
+  // its place must not hold a teacher's save.
+  const QString path = auditLogPath(programDataFolder);
+  const int fd = ::open(QFile::encodeName(path).constData(),
+                        O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    return Error{QStringLiteral("変更記録に書き込めません: %1 (%2)")
+                     .arg(path, QString::fromLocal8Bit(std::strerror(errno)))};
   }
+  struct stat info {};
   const QByteArray bytes = encodeSjis(line);
-  if (log.write(bytes) != bytes.size() || !log.flush() || ::fsync(log.handle()) != 0) {
-    return Error{QStringLiteral("変更記録に書き込めません: %1").arg(log.fileName())};
-  }
+  const bool written =
+      ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+      ::write(fd, bytes.constData(), static_cast<std::size_t>(bytes.size())) == bytes.size() &&
+      ::fsync(fd) == 0;
+  ::close(fd);
+  if (!written) return Error{QStringLiteral("変更記録に書き込めません: %1").arg(path)};
   return std::nullopt;
 }
 

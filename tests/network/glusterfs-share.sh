@@ -133,6 +133,8 @@ VOL
       done
     fi
     "${cli[@]}" volume start "$vol" >>"$state/log" 2>&1
+    # The brick holds what the server has: the tests' judge of what the clients wrote.
+    echo "${kind}_brick=$dir/brick/$kind" >>"$state/env"
     for side in a b; do
       local mount="$dir/mnt/$kind/$side"
       mkdir -p "$mount"

@@ -44,6 +44,7 @@ class NetworkShare : public ::testing::Test {
   struct Mounts {
     QString a;
     QString b;
+    QString server;  // the same folder on the brick, as the server holds it
   };
 
   Mounts use(const QString& kind) {
@@ -60,7 +61,8 @@ class NetworkShare : public ::testing::Test {
         QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
     const QString folder =
         u"/"_s + name + u'-' + QString::number(QRandomGenerator::global()->generate());
-    Mounts m{mounts[kind + u"_a"_s] + folder + u'/', mounts[kind + u"_b"_s] + folder + u'/'};
+    Mounts m{mounts[kind + u"_a"_s] + folder + u'/', mounts[kind + u"_b"_s] + folder + u'/',
+             mounts[kind + u"_brick"_s] + folder + u'/'};
     EXPECT_TRUE(QDir().mkpath(m.a));
     folders_.push_back(m.a);
     return m;
@@ -128,7 +130,8 @@ class NetworkShare : public ::testing::Test {
 };
 
 // 8 processes, 4 through each mount, append 250 records each: all 2000 arrive once, also
-// where each mount caches the file's length.
+// where each mount caches the file's length. What arrived is read from the server's brick: a
+// caching mount's own page cache still holds each of its records where it thought the end was.
 TEST_F(NetworkShare, AppendsFromBothMountsLoseNothingOnEitherConfiguration) {
   for (const QString& kind : {u"caching"_s, u"coherent"_s}) {
     SCOPED_TRACE(kind.toStdString());
@@ -139,7 +142,7 @@ TEST_F(NetworkShare, AppendsFromBothMountsLoseNothingOnEitherConfiguration) {
           start(TAVELO_APPEND_WORKER, {results(w <= 4 ? m.a : m.b), QString::number(w), u"250"_s}));
     }
     finish(appenders);
-    EXPECT_EQ(distinct(bytesOf(results(m.a))).size(), 2000U);
+    EXPECT_EQ(distinct(bytesOf(results(m.server))).size(), 2000U);
   }
 }
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace tavelo::storage {
 namespace {
 
@@ -85,6 +87,18 @@ TEST(Backup, AuditLinesAreCodePage932WithCrLf) {
   EXPECT_EQ(fields[3], QStringLiteral("山田 太郎 35秒"));
   EXPECT_EQ(lines[1].split(u'\t')[3], QStringLiteral("a  b"));
   EXPECT_TRUE(bytes.contains(encodeSjis(QStringLiteral("山田"))));
+}
+
+// A pipe in place of the edit log is refused at once, not waited on until a reader comes.
+TEST(Backup, AnEditLogThatIsNoFileIsRefusedWithoutWaiting) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(QDir().mkpath(backupFolder(dir.path())));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(auditLogPath(dir.path())).constData(), 0600), 0);
+  const auto refused = appendAuditLine(dir.path(), QDateTime(QDate(2026, 12, 10), QTime(9, 0)),
+                                       QStringLiteral("レベル1"), QStringLiteral("a"),
+                                       QStringLiteral("b"));
+  ASSERT_TRUE(refused);
+  EXPECT_TRUE(refused->message.contains(auditLogPath(dir.path())));
 }
 
 }  // namespace
