@@ -68,7 +68,9 @@ TEST_F(DemoHistory, ObeysTheProgramsRulesAndTellsTheStory) {
       const double moment = r.date + r.timeOfDay;
       ASSERT_GE(moment, previous);
       ASSERT_GT(r.date, today - demo::kHistoryDays);
-      ASSERT_LE(moment, nowSerial);
+      ASSERT_LE(moment, nowSerial)
+          << platform::dateFromSerial(r.date).toString(Qt::ISODate).toStdString() << ' '
+          << platform::timeFromFraction(r.timeOfDay).toString().toStdString();
       EXPECT_EQ(r.date, std::floor(r.date));
       previous = moment;
       if (r.date == today) drilledToday.insert(r.student);

@@ -18,11 +18,13 @@ inline constexpr quint32 kHistorySeed = 21;
 // Six weeks of invented drills of the pupils of the installation under root (made by
 // createDemoInstallation): every listed pupil of the roster but the teacher starts on level 1
 // and, some sooner, some later, moves up once the level's criteria (count and points within
-// the pass window) are met, taking less time the more they practise, with now and then a drill that
-// runs out of time. Drills fall on the class hours of school days up to now, today's included and
-// never later than now; one pupil drills a level today beyond its overdoing limits. The records
-// come in the order they were drilled, with the site code of the shared configuration, and are the
-// same for the same seed and moment. An Error when the installation cannot be read.
+// the pass window) are met, taking less time the more they practise, with now and then a drill
+// that runs out of time. Past drills fall on lesson times of school days; today nine pupils
+// drilled within the hour before now (before the end of the last lesson when now is
+// later), one of them a level beyond its overdoing limits. Nothing is dated after now, nor
+// before today's midnight when now is just after it. The records come in the order they were
+// drilled, with the site code of the shared configuration, and are the same for the same seed
+// and moment. An Error when the installation cannot be read.
 [[nodiscard]] Result<std::vector<storage::ResultRecord>> demoHistory(const QString& root,
                                                                      const QDateTime& now,
                                                                      quint32 seed);
