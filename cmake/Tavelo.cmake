@@ -17,6 +17,7 @@ function(tavelo_add_test source)
   set(target test_${prefix}_${stem})
   add_executable(${target} ${source})
   target_link_libraries(${target} PRIVATE tavelo_test_support ${ARG_LIBS})
-  # The tests' own main() puts Qt offscreen and SDL on its silent driver.
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60)
+  # The tests' own main() puts Qt offscreen and SDL on its silent driver. A test that hangs
+  # fails after five minutes instead of holding the whole run.
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
