@@ -22,7 +22,7 @@ tavelo::CommandSummary demoCommand() {
           "代わりのプログラムメニュー、架空の児童 40 人と「先生」の名簿、共通データ\n"
           "（データのパスワードは 1234）、基準、音、空の成績ファイル。\n"
           "プログラムを省くと、インストールされた /usr/lib/tavelo/tavelo/tavelo と、\n"
-          "その横の tavelo-worksheets と tavelo-check を写します。画面は要りません。\n"),
+          "その横の tavelo-worksheets、tavelo-check と tavelo-admin を写します。画面は要りません。\n"),
       {},
       QStringLiteral("  0  作った\n"
                      "  1  作れなかった（理由を表示します）\n"
