@@ -5,6 +5,7 @@
 #include "drill/game_screen.h"
 #include "drill/waiting_screen.h"
 #include "maintenance/frm_data.h"
+#include "maintenance/frm_roster.h"
 #include "maintenance/frm_time_data.h"
 #include "platform/dialogs.h"
 #include "printing/print_settings_screen.h"
@@ -38,6 +39,7 @@ Application::~Application() {
   delete printSettings_;
   delete criteriaEditor_;
   delete recordsEditor_;
+  delete rosterSettings_;
 }
 
 void Application::start() {
@@ -159,6 +161,16 @@ void Application::showRecordsEditor() {
   editor->raise();
   editor->activateWindow();
   editor->activate();
+}
+
+void Application::showRosterSettings() {
+  unloadLevelHub();
+  auto* screen = new FrmRoster(*state_, services_, *this);
+  rosterSettings_ = screen;
+  screen->show();
+  screen->raise();
+  screen->activateWindow();
+  screen->activate();
 }
 
 void Application::endProgram(int status) {

@@ -21,6 +21,7 @@ class Firstfrm;
 class FormPrint0;
 class FrmData;
 class FrmTimeData;
+class FrmRoster;
 namespace platform {
 class Dialogs;
 }
@@ -67,6 +68,7 @@ class Application final : public Navigator {
   void showCriteriaEditor() override;
   // The same for the records editor.
   void showRecordsEditor() override;
+  void showRosterSettings() override;
   void endProgram(int status) override;
   // The hub's "印刷": the print settings screen in place of the hub, which comes back
   // when the screen closes.
@@ -89,6 +91,7 @@ class Application final : public Navigator {
   QPointer<seisekitime1> levelHub_;
   QPointer<FrmTimeData> criteriaEditor_;
   QPointer<FrmData> recordsEditor_;
+  QPointer<FrmRoster> rosterSettings_;
   // The waiting screen shared by the screens that replace one another.
   std::unique_ptr<drill::WaitingScreen> waitingScreen_;
   // The game screen of the drill in progress; it deletes itself when the drill ends.
