@@ -6,12 +6,16 @@
 #include "fakes.h"
 #include "hub/seisekitime1.h"
 #include "maintenance/frm_data.h"
+#include "maintenance/frm_roster.h"
 #include "storage/configuration.h"
+#include "storage/roster.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListView>
 #include <QPointer>
 #include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -62,6 +66,50 @@ TEST(RecordsEditorInTheApplication, ThePasswordLeadsToTheEditorAndBackToAFreshHu
   EXPECT_NE(fresh, hub.data());
   EXPECT_EQ(app.levelHub(), fresh);
   EXPECT_EQ(fresh->keysEnabled(), 1);  // activated
+  EXPECT_TRUE(fakes.dialogs.messages.empty());
+}
+
+// The third button of the data panel: the roster screen, whose changes the fresh hub shows.
+TEST(RosterSettingsInTheApplication, ThePasswordLeadsToTheScreenAndTheHubShowsItsChanges) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  testing::FakeServices fakes;
+  ASSERT_FALSE(demo::createDemoInstallation(dir.path(), {}, fakes.clock.now().date()));
+  const QString programFolder = demo::demoLayout(dir.path()).programFolder;
+  Application app(fakes.services, programFolder);
+  SharedState& state = app.state();
+  ASSERT_FALSE(storage::loadConfiguration(state, programFolder));
+  ASSERT_TRUE(storage::loadRoster(state, fakes.clock.now().date()).ok());
+  buildLevelCatalogue(state);
+  state.studentIndex = 100;
+  state.studentName = QStringLiteral("先生");
+  state.gradeFilter = QStringLiteral("全学年");
+  app.showLevelHub();
+  const QPointer<seisekitime1> hub = visibleWindow<seisekitime1>();
+  ASSERT_NE(hub, nullptr);
+
+  QTest::mouseClick(hub->findChild<QPushButton*>(QStringLiteral("Command8")), Qt::LeftButton);
+  QTest::keyClicks(hub->findChild<QLineEdit*>(QStringLiteral("Text3")), QStringLiteral("1234"));
+  QTest::mouseClick(hub->findChild<QPushButton*>(QStringLiteral("Command10_2")), Qt::LeftButton);
+  const QPointer<FrmRoster> screen = visibleWindow<FrmRoster>();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_TRUE(hub == nullptr || hub->unloaded());
+  ASSERT_EQ(screen->findChild<QTableView*>(QStringLiteral("Grid1"))->model()->rowCount(), 44);
+
+  screen->findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QStringLiteral("1"));
+  screen->findChild<QLineEdit*>(QStringLiteral("Text2"))->setText(QStringLiteral("水野　あかり"));
+  screen->findChild<QComboBox*>(QStringLiteral("Combo1"))->setCurrentText(QStringLiteral("小1"));
+  QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+  QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("Command4")), Qt::LeftButton);
+  EXPECT_TRUE(screen == nullptr || !screen->isVisible());
+  auto* fresh = visibleWindow<seisekitime1>();
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_EQ(app.levelHub(), fresh);
+  auto* list = fresh->findChild<LinesView*>(QStringLiteral("List5_1"));
+  bool shown = false;
+  for (int i = 0; i < list->count(); ++i)
+    shown = shown || list->line(i).contains(QStringLiteral("水野　あか"));
+  EXPECT_TRUE(shown);
   EXPECT_TRUE(fakes.dialogs.messages.empty());
 }
 

@@ -248,18 +248,17 @@ TEST_F(LevelHub, ThePrivacySwitchHidesOtherPupilsNamesFromPupilsOnly) {
   EXPECT_EQ(lines(list1).mid(0, 2),
             (QStringList{u"1①＊＊＊＊＊    5 　"_s, u"2●青木　さく    10 ●"_s}));
   option("Option1_2");  // today's drills
-  EXPECT_EQ(lines(list1), (QStringList{u"  10秒 09:00●青木　さく●15"_s,
-                                       u"   5秒 09:00①＊＊＊＊＊①30"_s}));
+  EXPECT_EQ(lines(list1),
+            (QStringList{u"  10秒 09:00●青木　さく●15"_s, u"   5秒 09:00①＊＊＊＊＊①30"_s}));
   // The lines keep their width: a hidden name is as wide as a shown one.
   EXPECT_EQ(lines(list1)[0].size(), lines(list1)[1].size());
 
   // A teacher sees the names.
   state->studentIndex = 100;
   state->studentName = u"先生"_s.leftJustified(20, u' ');
-  open();
-  option("Option1_1");
-  option("Option1_2");  // today's drills
-  EXPECT_EQ(lines(list1).value(1), u"   5秒 09:00①石田　れん①30"_s);
+  open();  // a new hub: its lists are new too
+  EXPECT_EQ(lines(find<LinesView>(u"List5_1"_s)).mid(0, 2),
+            (QStringList{u"1①石田　れん 30/   30"_s, u"2①青木　さく 15/   15"_s}));
 }
 
 // The hub of a pupil of the demo class with the privacy switch on.
