@@ -143,34 +143,27 @@ void Application::showGameScreen() {
   screen->activate();
 }
 
-void Application::showCriteriaEditor() {
+template <typename Screen>
+void Application::showTeacherScreen(QPointer<Screen>& kept) {
   unloadLevelHub();
-  auto* editor = new FrmTimeData(*state_, services_, *this);
-  criteriaEditor_ = editor;
-  editor->show();
-  editor->raise();
-  editor->activateWindow();
-  editor->activate();
-}
-
-void Application::showRecordsEditor() {
-  unloadLevelHub();
-  auto* editor = new FrmData(*state_, services_, *this);
-  recordsEditor_ = editor;
-  editor->show();
-  editor->raise();
-  editor->activateWindow();
-  editor->activate();
-}
-
-void Application::showRosterSettings() {
-  unloadLevelHub();
-  auto* screen = new FrmRoster(*state_, services_, *this);
-  rosterSettings_ = screen;
+  auto* screen = new Screen(*state_, services_, *this);
+  kept = screen;
   screen->show();
   screen->raise();
   screen->activateWindow();
   screen->activate();
+}
+
+void Application::showCriteriaEditor() {
+  showTeacherScreen(criteriaEditor_);
+}
+
+void Application::showRecordsEditor() {
+  showTeacherScreen(recordsEditor_);
+}
+
+void Application::showRosterSettings() {
+  showTeacherScreen(rosterSettings_);
 }
 
 void Application::endProgram(int status) {

@@ -82,6 +82,9 @@ class Application final : public Navigator {
   // Name selection and the hub unload each other when they become active.
   void unloadNameSelection();
   void unloadLevelHub();
+  // A teacher's screen in the hub's place (the hub comes back when it closes).
+  template <typename Screen>
+  void showTeacherScreen(QPointer<Screen>& kept);
 
   platform::Services& services_;
   QString executableFolder_;

@@ -271,15 +271,26 @@ void FrmRoster::Command3_Click() {
   if (!path) return;
   auto plan = maintenance::planClassListImport(state_, *path, today());
   if (!plan) {
-    warn(QStringLiteral("この CSV は取り込めません。\n") + plan.error().message);
+    // Every bad line is named; a message box shows the first ones.
+    constexpr qsizetype kLines = 24;
+    QStringList lines = plan.error().message.split(u'\n');
+    if (lines.size() > kLines) {
+      const qsizetype more = lines.size() - kLines;
+      lines.resize(kLines);
+      lines.append(QStringLiteral("…ほかに %1 行").arg(more));
+    }
+    warn(QStringLiteral("この CSV は取り込めません。\n") + lines.join(u'\n'));
     return;
   }
+  // A few lines of each kind of change: the message must fit on the screen.
+  constexpr qsizetype kShown = 8;
   if (plan->changes.empty()) {
-    tell(plan->preview() + QStringLiteral("\n名簿は変わりません。"));
+    tell(plan->preview(kShown) + QStringLiteral("\n名簿は変わりません。"));
     return;
   }
   if (!services_.dialogs.askOkCancel(
-          this, windowTitle(), plan->preview() + QStringLiteral("\n名簿に書き込みますか？"))) {
+          this, windowTitle(),
+          plan->preview(kShown) + QStringLiteral("\n名簿に書き込みますか？"))) {
     return;
   }
   auto written = storage::writeRosterPupils(state_.dataRoot, plan->changes, services_.clock.now());

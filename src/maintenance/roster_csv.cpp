@@ -244,12 +244,15 @@ RosterImport planRosterImport(const storage::RosterFile& roster,
   return plan;
 }
 
-QString RosterImport::preview() const {
+QString RosterImport::preview(qsizetype shown) const {
   QString text;
   const auto section = [&](const QString& title, const QStringList& lines) {
     if (lines.isEmpty()) return;
     text += QStringLiteral("%1: %2 人\n").arg(title).arg(lines.size());
-    for (const QString& line : lines) text += QStringLiteral("  ") + line + u'\n';
+    for (const QString& line : lines.mid(0, shown)) text += QStringLiteral("  ") + line + u'\n';
+    if (lines.size() > shown) {
+      text += QStringLiteral("  …ほかに %1 人\n").arg(lines.size() - shown);
+    }
   };
   section(QStringLiteral("追加"), added);
   section(QStringLiteral("名前の変更"), renamed);

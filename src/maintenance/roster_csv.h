@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -57,8 +58,9 @@ struct RosterImport {
   QStringList hidden;      // missing from the list: "43 藤井　けんた"
   QStringList teachers;    // teachers missing from the list, kept as they are
   int unchanged = 0;
-  // The preview, in Japanese, one section per kind of change.
-  [[nodiscard]] QString preview() const;
+  // The preview, in Japanese, one section per kind of change, each with at most `shown`
+  // lines and how many more (a message box cannot show a school's whole list).
+  [[nodiscard]] QString preview(qsizetype shown = std::numeric_limits<qsizetype>::max()) const;
 };
 [[nodiscard]] RosterImport planRosterImport(const storage::RosterFile& roster,
                                             const std::vector<storage::RosterPupil>& list,

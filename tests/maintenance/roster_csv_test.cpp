@@ -107,6 +107,8 @@ TEST(RosterImport, ThePreviewNamesEveryChangeAndHidesWhoIsMissing) {
   EXPECT_EQ(plan.changes,
             (std::vector<RosterPupil>{list[1], list[2], list[3], {4, 2017, u"大川　さくら"_s, 1}}))
       << describe(plan.changes).toStdString();
+  EXPECT_TRUE(plan.preview(0).contains(u"追加: 1 人\n  …ほかに 1 人\n"_s))
+      << plan.preview(0).toStdString();
   const QString preview = plan.preview();
   for (const char* part : {"追加: 1 人", "名前の変更: 1 人", "学年の変更: 1 人", "大川　さくら",
                            "一覧にない先生", "変わらない: 1 人"}) {
