@@ -1,6 +1,7 @@
 #include "maintenance/admin_command.h"
 
 #include "core/shared_state.h"
+#include "hub/level_opening.h"
 #include "maintenance/classroom_settings.h"
 #include "maintenance/roster_csv.h"
 #include "platform/files.h"
@@ -14,6 +15,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <memory>
 
 namespace tavelo::maintenance {
@@ -174,6 +176,13 @@ AdminOutcome init(const QStringList& args, const QString& ownFolder, const QDate
     auto written = storage::writeRosterPupils(layout.dataRoot, list.pupils, now);
     if (!written) return refused(written.error().message);
     outcome.out += QStringLiteral("名簿に %1 人を入れました。\n").arg(list.pupils.size());
+  }
+  // Only a teacher's name opens the data panel on screen.
+  if (std::none_of(list.pupils.begin(), list.pupils.end(),
+                   [](const storage::RosterPupil& p) { return hub::isTeacher(p.name); })) {
+    outcome.out += QStringLiteral(
+        "名簿に先生（名前に「先生」か「★」がある人）がいません。画面の「データ処理」を使うには、\n"
+        "CSV に「900,先生,1980」のような行を足して roster import --apply してください。\n");
   }
   outcome.out +=
       QStringLiteral(

@@ -151,6 +151,7 @@ TEST_F(AdminCommand, InitMakesAnEmptyInstallationThatTheProgramLoads) {
       QRegularExpression(u"データ変更パスワード: (\\d{6})\n"_s).match(made.out);
   ASSERT_TRUE(password.hasMatch()) << made.out.toStdString();
   EXPECT_TRUE(made.out.contains(u"tavelo-admin settings set password"_s));
+  EXPECT_TRUE(made.out.contains(u"名簿に先生"_s));  // the list has no teacher
 
   const storage::InstallationLayout school_ = storage::installationLayout(school);
   auto loaded = std::make_unique<SharedState>();
