@@ -95,6 +95,7 @@ endfunction()
 tavelo_install_program(tavelo)
 tavelo_install_program(tavelo-worksheets)
 tavelo_install_program(tavelo-check)
+tavelo_install_program(tavelo-admin)
 
 install(TARGETS tavelo-make-demo RUNTIME DESTINATION bin)
 tavelo_install_manual(tavelo-make-demo)

@@ -4,8 +4,9 @@
 # file link, menu entries, icon, manual pages of every command, copyright, changelog,
 # software-centre entry), the declared dependencies against the libraries the programs
 # load, Debian's own checks (lintian, appstreamcli: any error or warning fails), and an
-# installation into a scratch prefix whose commands answer --help and --version and whose
-# tavelo-make-demo builds a demo installation around the installed program.
+# installation into a scratch prefix whose commands answer --help and --version, whose
+# tavelo-make-demo builds a demo installation around the installed program and whose
+# tavelo-admin makes a new, empty one.
 #   scripts/check-package.sh <build folder>
 set -euo pipefail
 build=$(cd "${1:?usage: check-package.sh <build folder>}" && pwd)
@@ -28,10 +29,12 @@ expected=(
   "./usr/bin/tavelo -> ../lib/tavelo/tavelo/tavelo"
   "./usr/bin/tavelo-worksheets -> ../lib/tavelo/tavelo/tavelo-worksheets"
   "./usr/bin/tavelo-check -> ../lib/tavelo/tavelo/tavelo-check"
+  "./usr/bin/tavelo-admin -> ../lib/tavelo/tavelo/tavelo-admin"
   "./usr/bin/tavelo-make-demo"
   "$lib/tavelo/tavelo"
   "$lib/tavelo/tavelo-worksheets"
   "$lib/tavelo/tavelo-check"
+  "$lib/tavelo/tavelo-admin"
   "$lib/tavelo/終了背景.png"
   "$lib/tavelo/プロト.csv"
   "$lib/起動/プログラムメニューc.exe"
@@ -130,9 +133,17 @@ for command in $commands; do
 done
 
 QT_QPA_PLATFORM=offscreen "$prefix/bin/tavelo-make-demo" "$scratch/demo" || fail "tavelo-make-demo failed"
-for path in tavelo/tavelo tavelo/tavelo-worksheets tavelo/tavelo-check tavelo/a1.gif 起動/プログラムメニューc.exe \
+for path in tavelo/tavelo tavelo/tavelo-worksheets tavelo/tavelo-check tavelo/tavelo-admin tavelo/a1.gif 起動/プログラムメニューc.exe \
   パスデータ.txt data/新名簿.txt; do
   [[ -e $scratch/demo/$path ]] || fail "the installed tavelo-make-demo did not make $path"
+done
+
+# The installed tavelo-admin makes a new, empty installation from the installed program folder.
+env -u DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/tavelo-admin" init "$scratch/school" >/dev/null ||
+  fail "tavelo-admin init failed"
+for path in tavelo/tavelo tavelo/tavelo-admin tavelo/a10.gif tavelo/プロト.csv 起動/プログラムメニューc.exe \
+  パスデータ.txt data/共通データ.txt data/新名簿.txt data/tavelo/成績累積データ.dat; do
+  [[ -e $scratch/school/$path ]] || fail "the installed tavelo-admin init did not make $path"
 done
 
 if ((failures)); then

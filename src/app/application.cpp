@@ -5,6 +5,7 @@
 #include "drill/game_screen.h"
 #include "drill/waiting_screen.h"
 #include "maintenance/frm_data.h"
+#include "maintenance/frm_roster.h"
 #include "maintenance/frm_time_data.h"
 #include "platform/dialogs.h"
 #include "printing/print_settings_screen.h"
@@ -38,6 +39,7 @@ Application::~Application() {
   delete printSettings_;
   delete criteriaEditor_;
   delete recordsEditor_;
+  delete rosterSettings_;
 }
 
 void Application::start() {
@@ -141,24 +143,27 @@ void Application::showGameScreen() {
   screen->activate();
 }
 
-void Application::showCriteriaEditor() {
+template <typename Screen>
+void Application::showTeacherScreen(QPointer<Screen>& kept) {
   unloadLevelHub();
-  auto* editor = new FrmTimeData(*state_, services_, *this);
-  criteriaEditor_ = editor;
-  editor->show();
-  editor->raise();
-  editor->activateWindow();
-  editor->activate();
+  auto* screen = new Screen(*state_, services_, *this);
+  kept = screen;
+  screen->show();
+  screen->raise();
+  screen->activateWindow();
+  screen->activate();
+}
+
+void Application::showCriteriaEditor() {
+  showTeacherScreen(criteriaEditor_);
 }
 
 void Application::showRecordsEditor() {
-  unloadLevelHub();
-  auto* editor = new FrmData(*state_, services_, *this);
-  recordsEditor_ = editor;
-  editor->show();
-  editor->raise();
-  editor->activateWindow();
-  editor->activate();
+  showTeacherScreen(recordsEditor_);
+}
+
+void Application::showRosterSettings() {
+  showTeacherScreen(rosterSettings_);
 }
 
 void Application::endProgram(int status) {

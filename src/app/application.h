@@ -21,6 +21,7 @@ class Firstfrm;
 class FormPrint0;
 class FrmData;
 class FrmTimeData;
+class FrmRoster;
 namespace platform {
 class Dialogs;
 }
@@ -67,6 +68,7 @@ class Application final : public Navigator {
   void showCriteriaEditor() override;
   // The same for the records editor.
   void showRecordsEditor() override;
+  void showRosterSettings() override;
   void endProgram(int status) override;
   // The hub's "印刷": the print settings screen in place of the hub, which comes back
   // when the screen closes.
@@ -80,6 +82,9 @@ class Application final : public Navigator {
   // Name selection and the hub unload each other when they become active.
   void unloadNameSelection();
   void unloadLevelHub();
+  // A teacher's screen in the hub's place (the hub comes back when it closes).
+  template <typename Screen>
+  void showTeacherScreen(QPointer<Screen>& kept);
 
   platform::Services& services_;
   QString executableFolder_;
@@ -89,6 +94,7 @@ class Application final : public Navigator {
   QPointer<seisekitime1> levelHub_;
   QPointer<FrmTimeData> criteriaEditor_;
   QPointer<FrmData> recordsEditor_;
+  QPointer<FrmRoster> rosterSettings_;
   // The waiting screen shared by the screens that replace one another.
   std::unique_ptr<drill::WaitingScreen> waitingScreen_;
   // The game screen of the drill in progress; it deletes itself when the drill ends.

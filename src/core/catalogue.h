@@ -21,6 +21,7 @@ class Navigator {
   virtual void showCriteriaEditor() {}
   virtual void showRecordsEditor() {}
   virtual void showWorksheetSettings() {}
+  virtual void showRosterSettings() {}
   // Closes every window, last opened first, and ends the program with the status.
   virtual void endProgram(int status) = 0;
 };

@@ -49,6 +49,10 @@ DataPanel::DataPanel(QWidget* hub, const SharedState& state, platform::Dialogs& 
                   style_.twipRect(360 + k * 2700, 1500, 2580, 540));
     connect(b, &QPushButton::clicked, this, [this, k] { Command10_Click(k); });
   }
+  // The roster and the classroom's settings, behind the same password.
+  QPushButton* roster = addButton(this, controlName("Command10", 2), QStringLiteral("名簿と設定"),
+                                  style_.twipRect(360, 2340, 2580, 540));
+  connect(roster, &QPushButton::clicked, this, [this] { Command10_Click(2); });
   QPushButton* back = addButton(this, QStringLiteral("Command12"), QStringLiteral("戻る"),
                                 style_.twipRect(4080, 2340, 1560, 540));
   connect(back, &QPushButton::clicked, this, [this] { Command12_Click(); });
@@ -69,8 +73,10 @@ void DataPanel::Command10_Click(int k) {
   }
   if (k == 0) {
     navigator_.showRecordsEditor();
-  } else {
+  } else if (k == 1) {
     navigator_.showCriteriaEditor();
+  } else {
+    navigator_.showRosterSettings();
   }
   unloadHub_();
 }

@@ -21,8 +21,9 @@ namespace hub {
 // the shared configuration's data password (an empty password is passed by an empty entry).
 [[nodiscard]] bool passwordAccepted(const SharedState& state, const QString& typed);
 
-// The hub's data-change panel (Picture7): the password entry and the two buttons that open
-// the records editor and the criteria editor. Hidden until Command8 shows it.
+// The hub's data-change panel (Picture7): the password entry and the buttons that open the
+// records editor, the criteria editor and the roster and settings screen. Hidden until
+// Command8 shows it.
 class DataPanel final : public QFrame {
  public:
   // unloadHub is called after an editor has been opened. state, dialogs and navigator must
@@ -32,7 +33,8 @@ class DataPanel final : public QFrame {
 
   // Shows the panel in front of the level columns, the password entry ready for typing.
   void showInFront();
-  // k = 0: records editor, k = 1: criteria editor; only with the right password.
+  // k = 0: records editor, k = 1: criteria editor, k = 2: roster and settings; only with
+  // the right password.
   void Command10_Click(int k);
   void Command12_Click();
 

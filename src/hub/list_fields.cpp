@@ -1,6 +1,7 @@
 #include "hub/list_fields.h"
 
 #include "core/shared_state.h"
+#include "hub/level_opening.h"
 #include "platform/calendar.h"
 #include "storage/roster.h"
 #include "storage/text_items.h"
@@ -17,10 +18,13 @@ const QString& rosterName(const SharedState& state, int student) {
   return state.rosterNames[static_cast<std::size_t>(student)];
 }
 
+// The name field of every list line, in full-width characters.
+constexpr int kNameFieldWidth = 5;
+
 // name followed by `blanks` full-width blanks, cut to its first 5 characters.
 QString padName(QStringView name, int blanks) {
-  QString field = name.left(5).toString();
-  field += QString(std::min<qsizetype>(blanks, 5 - field.size()), u'　');
+  QString field = name.left(kNameFieldWidth).toString();
+  field += QString(std::min<qsizetype>(blanks, kNameFieldWidth - field.size()), u'　');
   return field;
 }
 
@@ -46,8 +50,19 @@ QStringList studentChooserLines(const SharedState& state, const storage::RosterF
   return lines;
 }
 
-ListContext::ListContext(const SharedState& state, QString gradeFilter)
-    : state_(state), filterText_(std::move(gradeFilter)), filter_(filterText_) {}
+ListContext::ListContext(const SharedState& state, QString gradeFilter, bool hideOtherNames)
+    : state_(state),
+      filterText_(std::move(gradeFilter)),
+      filter_(filterText_),
+      hideOtherNames_(hideOtherNames) {}
+
+bool listsHideOtherNames(const SharedState& state) {
+  return state.hideOtherNames && !isTeacher(state.studentName);
+}
+
+QString hiddenName() {
+  return QString(kNameFieldWidth, u'＊');
+}
 
 bool ListContext::isCurrent(int student) const {
   return student == state_.studentIndex;
@@ -97,16 +112,18 @@ QString failedField() {
 
 QString lineText(const ListContext& context, LineKind kind, const ListEntry& e) {
   const SharedState& state = context.state();
+  const bool hidden = context.hidesName(e.student);
   const auto who = [&] {
     const QString mark = context.gradeMark(e.student);
-    return mark + drillName(state, e.student) + mark;
+    return mark + (hidden ? hiddenName() : drillName(state, e.student)) + mark;
   };
+  const auto rankingField = [&] { return hidden ? hiddenName() : rankingName(state, e.student); };
   const bool failed = failedDrill(e.time);
   switch (kind) {
     case LineKind::kTimeRanking: {
       const QString mark2 =
           context.isCurrent(e.student) ? QStringLiteral("●") : QStringLiteral("　");
-      const QString head = context.gradeMark(e.student) + rankingName(state, e.student);
+      const QString head = context.gradeMark(e.student) + rankingField();
       if (e.time == kFailedRankingKey)
         return rankText(e.rank) + head + QStringLiteral("*失敗* ") + mark2;
       if (e.time == kTimedOut)
@@ -114,7 +131,7 @@ QString lineText(const ListContext& context, LineKind kind, const ListEntry& e) 
       return rankText(e.rank) + head + rightField(QString::number(e.time), 4, 6) + u' ' + mark2;
     }
     case LineKind::kPointRanking:
-      return rankText(e.rank) + context.gradeMark(e.student) + rankingName(state, e.student) +
+      return rankText(e.rank) + context.gradeMark(e.student) + rankingField() +
              rightField(QString::number(e.pointsToday), 4, 3) + u'/' +
              rightField(QString::number(e.points), 4, 5);
     case LineKind::kTodaysDrill:

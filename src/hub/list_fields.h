@@ -43,10 +43,11 @@ using LevelEntries = std::array<ListEntries, kLevelSlots>;
 [[nodiscard]] QStringList studentChooserLines(const SharedState& state,
                                               const storage::RosterFile& roster);
 
-// Who the lines are for: the current student and the text of the grade filter.
+// Who the lines are for: the current student, the text of the grade filter, and whether
+// other students' names are hidden (the classroom's privacy switch, for a pupil).
 class ListContext {
  public:
-  ListContext(const SharedState& state, QString gradeFilter);
+  ListContext(const SharedState& state, QString gradeFilter, bool hideOtherNames = false);
   [[nodiscard]] const SharedState& state() const { return state_; }
   [[nodiscard]] const QString& gradeFilter() const { return filterText_; }
   [[nodiscard]] bool isCurrent(int student) const;
@@ -54,12 +55,21 @@ class ListContext {
   [[nodiscard]] bool passes(int student) const;
   // "●" for the current student, otherwise the grade's number mark ("①", "Ⅱ", "　").
   [[nodiscard]] QString gradeMark(int student) const;
+  // The student's name is shown as asterisks: another student's, with the switch on.
+  [[nodiscard]] bool hidesName(int student) const { return hideOtherNames_ && !isCurrent(student); }
 
  private:
   const SharedState& state_;
   QString filterText_;
   storage::GradeFilter filter_;
+  bool hideOtherNames_ = false;
 };
+
+// Whether a student's lists hide other students' names: the privacy switch is on and the
+// student is no teacher (teachers always see the names).
+[[nodiscard]] bool listsHideOtherNames(const SharedState& state);
+// A hidden name in a list: full-width asterisks as wide as the name field.
+[[nodiscard]] QString hiddenName();
 
 // The kinds of results list, each with its own line layout (the builders below and in
 // rankings.h and time_lists.h give the examples).

@@ -487,7 +487,7 @@ void seisekitime1::showLines(int level, const hub::ListContext& context, hub::Li
 }
 
 hub::ListContext seisekitime1::listContext() const {
-  return {state_, combo1_->currentText()};
+  return {state_, combo1_->currentText(), hub::listsHideOtherNames(state_)};
 }
 
 void seisekitime1::showDrills(const hub::ListChoice& choice) {

@@ -6,8 +6,6 @@
 #include "storage/sjis.h"
 #include "storage/statistics.h"
 
-#include <QSaveFile>
-
 namespace tavelo::maintenance {
 
 QString csvField(const QString& text) {
@@ -59,9 +57,8 @@ QByteArray resultsCsvBytes(const QStringList& lines, CsvEncoding encoding) {
 }
 
 Status writeWholeFile(const QString& path, const QByteArray& bytes) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-    return Error{QStringLiteral("%1 に書き出せませんでした。\n%2").arg(path, file.errorString())};
+  if (Status failure = storage::writeWholeFile(path, bytes)) {
+    return Error{QStringLiteral("%1 に書き出せませんでした。\n%2").arg(path, failure->message)};
   }
   return std::nullopt;
 }

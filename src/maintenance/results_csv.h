@@ -33,7 +33,7 @@ enum class CsvEncoding { Utf8WithBom, CodePage932 };
 [[nodiscard]] QByteArray resultsCsvBytes(const QStringList& lines, CsvEncoding encoding);
 
 // Writes the file whole or not at all: a failure leaves no half file under the name (and an
-// earlier file of that name as it was).
+// earlier file of that name as it was). The Error says the export failed.
 [[nodiscard]] Status writeWholeFile(const QString& path, const QByteArray& bytes);
 
 }  // namespace tavelo::maintenance

@@ -40,4 +40,12 @@ std::optional<Dialogs::SaveChoice> MessageBoxDialogs::chooseSaveFile(QWidget* pa
   return SaveChoice{path, std::max(0, static_cast<int>(filters.indexOf(selected)))};
 }
 
+std::optional<QString> MessageBoxDialogs::chooseOpenFile(QWidget* parent, const QString& title,
+                                                         const QStringList& filters) {
+  const QString path =
+      QFileDialog::getOpenFileName(parent, title, QString(), filters.join(QStringLiteral(";;")));
+  if (path.isEmpty()) return std::nullopt;
+  return path;
+}
+
 }  // namespace tavelo::platform

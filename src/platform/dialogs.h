@@ -36,6 +36,13 @@ class Dialogs {
     (void)parent, (void)title, (void)suggested, (void)filters;
     return std::nullopt;
   }
+  // An open-file dialog for a file to read; nothing when cancelled. A service without file
+  // dialogs never chooses a file.
+  virtual std::optional<QString> chooseOpenFile(QWidget* parent, const QString& title,
+                                                const QStringList& filters) {
+    (void)parent, (void)title, (void)filters;
+    return std::nullopt;
+  }
 };
 
 class MessageBoxDialogs final : public Dialogs {
@@ -48,6 +55,8 @@ class MessageBoxDialogs final : public Dialogs {
   std::optional<SaveChoice> chooseSaveFile(QWidget* parent, const QString& title,
                                            const QString& suggested,
                                            const QStringList& filters) override;
+  std::optional<QString> chooseOpenFile(QWidget* parent, const QString& title,
+                                        const QStringList& filters) override;
 };
 
 }  // namespace tavelo::platform

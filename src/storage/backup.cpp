@@ -144,4 +144,19 @@ Status appendAuditLine(const QString& programDataFolder, const QDateTime& now,
   return std::nullopt;
 }
 
+Status replaceWithBackup(const QString& backupHome, const QString& path, const QByteArray& bytes,
+                         const QDateTime& now, const std::vector<AuditEntry>& entries) {
+  const QString nothing = QStringLiteral("\n何も書き換えていません。");
+  auto backup = keepBackup(backupHome, path, now);
+  if (!backup) return Error{backup.error().message + nothing};
+  if (Status failure = writeWholeFile(path, bytes)) return Error{failure->message + nothing};
+  for (const AuditEntry& entry : entries) {
+    if (Status failure =
+            appendAuditLine(backupHome, now, entry.subject, entry.oldValue, entry.newValue)) {
+      return Error{QStringLiteral("%1 は書き換えましたが、%2").arg(path, failure->message)};
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace tavelo::storage

@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <vector>
+
 namespace tavelo::storage {
 
 // Before a teacher's edit changes a data file, a copy of the file as it was goes into the
@@ -34,5 +36,20 @@ inline constexpr int kBackupsKept = 20;
 [[nodiscard]] Status appendAuditLine(const QString& programDataFolder, const QDateTime& now,
                                      const QString& subject, const QString& oldValue,
                                      const QString& newValue);
+
+// One line of the edit log: what changed, from what, to what.
+struct AuditEntry {
+  QString subject;
+  QString oldValue;
+  QString newValue;
+};
+
+// A teacher's or technician's change to a whole text file of the installation: the old file
+// is copied into backupHome's "バックアップ" first (no copy, nothing written), the new bytes
+// replace it whole (temporary file in the same folder, fsync, rename), and each entry becomes
+// one line of the edit log there. An Error says what failed and whether the file was written.
+[[nodiscard]] Status replaceWithBackup(const QString& backupHome, const QString& path,
+                                       const QByteArray& bytes, const QDateTime& now,
+                                       const std::vector<AuditEntry>& entries);
 
 }  // namespace tavelo::storage

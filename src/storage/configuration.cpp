@@ -5,6 +5,7 @@
 #include "storage/criteria.h"
 #include "storage/file_names.h"
 #include "storage/item_file.h"
+#include "storage/settings_files.h"
 #include "storage/sound_table.h"
 
 #include <QDir>
@@ -55,11 +56,7 @@ Status loadInstallation(SharedState& state, const QString& executableFolder) {
             .arg(kMaxPathLength)};
   }
 
-  auto configFile = ItemFile::open(dataRoot + sharedConfigFileName(), kSettingsFileLimit);
-  if (!configFile) {
-    return configFile.error();
-  }
-  auto config = configFile->take(10, QStringLiteral("共通データ"));
+  auto config = readSharedConfiguration(dataRoot);
   if (!config) {
     return config.error();
   }
@@ -68,8 +65,14 @@ Status loadInstallation(SharedState& state, const QString& executableFolder) {
   const AnyValue startMonth(config->at(0));
   if (!validStartMonth(startMonth)) {
     return Error{QStringLiteral("%1\n1 行目: 学年の始まる月「%2」は 1 から 12 の数ではありません")
-                     .arg(configFile->path(), config->at(0))};
+                     .arg(dataRoot + sharedConfigFileName(), config->at(0))};
   }
+
+  const QString programFolderName = folder.mid(folder.lastIndexOf(u'/') + 1);
+  const QString programDataFolder = dataRoot + programFolderName + u'/';
+  // The privacy switch is this program's own; off unless a teacher chose it.
+  auto hideNames = readProgramSetting(programDataFolder, hideNamesSetting());
+  if (!hideNames) return hideNames.error();
 
   state.programFolder = programFolder;
   state.dataRoot = dataRoot;
@@ -77,9 +80,10 @@ Status loadInstallation(SharedState& state, const QString& executableFolder) {
   splitSiteItem(config->at(1), state.siteCode, state.siteName);
   state.rosterStatus2Listed = AnyValue(config->at(2));
   state.dataPassword = AnyValue(config->at(5));
-  state.programFolderName = folder.mid(folder.lastIndexOf(u'/') + 1);
-  state.programDataFolder = dataRoot + state.programFolderName + u'/';
+  state.programFolderName = programFolderName;
+  state.programDataFolder = programDataFolder;
   state.soundFolder = dataRoot + soundFolderName() + u'/';
+  state.hideOtherNames = hideNames->trimmed() == u'1';
 
   setProgramIdentity(state);
   return std::nullopt;

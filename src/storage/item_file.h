@@ -18,6 +18,10 @@ class ItemFile {
   // Reads the file whole through readSjisFile, refusing anything but a regular file of at
   // most maxBytes.
   static Result<ItemFile> open(const QString& path, qint64 maxBytes);
+  // The items of a text already read; path names it in messages.
+  static ItemFile fromText(QString path, QString text) {
+    return {std::move(path), std::move(text)};
+  }
 
   [[nodiscard]] bool atEnd() const { return reader_.atEnd(); }
   // The next n items, or an Error naming the file, the line and how many were missing.

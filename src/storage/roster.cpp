@@ -3,6 +3,7 @@
 #include "core/shared_state.h"
 #include "storage/file_names.h"
 #include "storage/item_file.h"
+#include "storage/sjis.h"
 
 #include <algorithm>
 #include <array>
@@ -97,6 +98,7 @@ RosterFile parseRoster(const QString& path, ItemFile& file) {
     first = lineNumber;
     RosterEntry& entry = roster.entries.emplace_back();
     entry.number = static_cast<qint16>(*number);
+    entry.line = lineNumber;
     entry.baseYear = toInt16(items[1]);
     entry.item3 = toInt16(items[2]);
     entry.item4 = toInt16(items[3]);
@@ -122,6 +124,11 @@ Result<RosterFile> readRosterFile(const QString& path) {
   auto file = ItemFile::open(path, kListFileLimit);
   if (!file) return file.error();
   return parseRoster(path, *file);
+}
+
+RosterFile parseRosterBytes(const QString& path, const QByteArray& bytes) {
+  ItemFile file = ItemFile::fromText(path, decodeSjis(bytes));
+  return parseRoster(path, file);
 }
 
 Result<std::vector<RosterFinding>> loadRoster(SharedState& state, QDate today) {

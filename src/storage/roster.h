@@ -33,6 +33,8 @@ struct RosterFile {
 // whole number in 0..5000, or with the number of an earlier line is left out and reported;
 // blank lines are skipped. An Error only when the file cannot be read.
 [[nodiscard]] Result<RosterFile> readRosterFile(const QString& path);
+// The same for roster bytes read already (a writer that changes a few lines).
+[[nodiscard]] RosterFile parseRosterBytes(const QString& path, const QByteArray& bytes);
 
 // Reads the roster into the roster tables, leaving out the lines that cannot be used; the
 // rest of the class works. Returns those lines for the screen to report. An Error (which

@@ -41,14 +41,17 @@ Result<QString> readSjisFile(const QString& path, qint64 maxBytes) {
 }
 
 Status writeSjisFile(const QString& path, const QString& text) {
+  return writeWholeFile(path, encodeSjis(text));
+}
+
+Status writeWholeFile(const QString& path, const QByteArray& bytes) {
   // Written to a temporary file and renamed over the old one, so a crash or a full disk
   // never leaves half a file behind.
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) {
     return Error{QStringLiteral("ファイルに書き込めません: %1 (%2)").arg(path, file.errorString())};
   }
-  file.write(encodeSjis(text));
-  if (!file.commit()) {
+  if (file.write(bytes) != bytes.size() || !file.commit()) {
     return Error{QStringLiteral("ファイルに書き込めません: %1 (%2)").arg(path, file.errorString())};
   }
   return std::nullopt;

@@ -23,5 +23,7 @@ namespace tavelo::storage {
 // code page 932. Errors name the file.
 [[nodiscard]] Result<QString> readSjisFile(const QString& path, qint64 maxBytes);
 [[nodiscard]] Status writeSjisFile(const QString& path, const QString& text);
+// Replaces a file whole with the bytes: temporary file in the same folder, fsync, rename.
+[[nodiscard]] Status writeWholeFile(const QString& path, const QByteArray& bytes);
 
 }  // namespace tavelo::storage

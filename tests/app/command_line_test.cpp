@@ -23,6 +23,7 @@ const Command kCommands[] = {
     {QStringLiteral("tavelo-worksheets"), QStringLiteral(TAVELO_WORKSHEETS)},
     {QStringLiteral("tavelo-check"), QStringLiteral(TAVELO_CHECK)},
     {QStringLiteral("tavelo-make-demo"), QStringLiteral(TAVELO_MAKE_DEMO)},
+    {QStringLiteral("tavelo-admin"), QStringLiteral(TAVELO_ADMIN)},
 };
 
 struct Outcome {

@@ -22,11 +22,13 @@ class EditorNavigator final : public Navigator {
   void showGameScreen() override { ++gameShown; }
   void showCriteriaEditor() override { ++criteriaEditorShown; }
   void showRecordsEditor() override { ++recordsEditorShown; }
+  void showRosterSettings() override { ++rosterSettingsShown; }
   void endProgram(int) override {}
   int nameSelectionShown = 0;
   int gameShown = 0;
   int criteriaEditorShown = 0;
   int recordsEditorShown = 0;
+  int rosterSettingsShown = 0;
 };
 
 class DataPanel : public testing::DemoFixture {
@@ -72,6 +74,7 @@ TEST_F(DataPanel, ThePasswordOpensTheChosenEditorAndUnloadsTheHub) {
       {u""_s, u""_s, 1, true},           {u"1234"_s, u""_s, 1, false},
       {u"Abc"_s, u"abc"_s, 0, false},    {u"1234"_s, u"12345"_s, 1, false},
       {u"1234"_s, u" 1234"_s, 1, false}, {u"ﾊﾟｽ"_s, u"ﾊﾟｽ"_s, 1, true},
+      {u"1234"_s, u"1234"_s, 2, true},   {u"1234"_s, u"123"_s, 2, false},
   };
   for (const Case& c : cases) {
     const std::string name = (c.stored + u" / "_s + c.typed).toStdString();
@@ -88,10 +91,13 @@ TEST_F(DataPanel, ThePasswordOpensTheChosenEditorAndUnloadsTheHub) {
     if (c.opens) {
       EXPECT_EQ(editors.recordsEditorShown, c.button == 0 ? 1 : 0) << name;
       EXPECT_EQ(editors.criteriaEditorShown, c.button == 1 ? 1 : 0) << name;
+      EXPECT_EQ(editors.rosterSettingsShown, c.button == 2 ? 1 : 0) << name;
       EXPECT_TRUE(hub->unloaded()) << name;
       EXPECT_TRUE(fakes.dialogs.messages.empty()) << name;
     } else {
-      EXPECT_EQ(editors.recordsEditorShown + editors.criteriaEditorShown, 0) << name;
+      EXPECT_EQ(
+          editors.recordsEditorShown + editors.criteriaEditorShown + editors.rosterSettingsShown, 0)
+          << name;
       EXPECT_FALSE(hub->unloaded()) << name;
       ASSERT_EQ(fakes.dialogs.messages.size(), 1U) << name;
       EXPECT_EQ(fakes.dialogs.messages[0].text, u"パスワードを入力して下さい"_s);

@@ -7,7 +7,9 @@
 #include "storage/results_file.h"
 #include "storage/roster.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QKeyEvent>
@@ -226,6 +228,56 @@ TEST_F(LevelHub, EveryListKindFromTheOptionButtons) {
 
 // A rebuild lets window events run between the levels: a click on another kind of list or
 // on the filter then must not start a second rebuild inside the first.
+// The classroom's privacy switch: a pupil sees the other pupils' names as asterisks of the
+// name field's width in the rankings and the time lists, and their own line as before; a
+// teacher sees every name.
+TEST_F(LevelHub, ThePrivacySwitchHidesOtherPupilsNamesFromPupilsOnly) {
+  appendDrills({{0, 1, 1, 10}, {0, 2, 1, 5}});
+  loadRoster();
+  state->hideOtherNames = true;
+  open();
+  auto* list1 = find<LinesView>(u"List5_1"_s);
+  const auto option = [this](const char* name) {
+    find<QRadioButton>(QString::fromLatin1(name))->click();
+  };
+  // Points so far.
+  EXPECT_EQ(lines(list1).mid(0, 3),
+            (QStringList{u"1①＊＊＊＊＊ 30/   30"_s, u"2●青木　さく 15/   15"_s,
+                         u"3①＊＊＊＊＊  0/    0"_s}));
+  option("Option2_0");  // time mode: best times
+  EXPECT_EQ(lines(list1).mid(0, 2),
+            (QStringList{u"1①＊＊＊＊＊    5 　"_s, u"2●青木　さく    10 ●"_s}));
+  option("Option1_2");  // today's drills
+  EXPECT_EQ(lines(list1),
+            (QStringList{u"  10秒 09:00●青木　さく●15"_s, u"   5秒 09:00①＊＊＊＊＊①30"_s}));
+  // The lines keep their width: a hidden name is as wide as a shown one.
+  EXPECT_EQ(lines(list1)[0].size(), lines(list1)[1].size());
+
+  // A teacher sees the names.
+  state->studentIndex = 100;
+  state->studentName = u"先生"_s.leftJustified(20, u' ');
+  open();  // a new hub: its lists are new too
+  EXPECT_EQ(lines(find<LinesView>(u"List5_1"_s)).mid(0, 2),
+            (QStringList{u"1①石田　れん 30/   30"_s, u"2①青木　さく 15/   15"_s}));
+}
+
+// The hub of a pupil of the demo class with the privacy switch on.
+TEST_F(LevelHub, ScreenshotWithHiddenNames) {
+  const QString folder = qEnvironmentVariable("TAVELO_SCREENSHOT_DIR");
+  if (folder.isEmpty()) {
+    GTEST_SKIP() << "TAVELO_SCREENSHOT_DIR is not set";
+  }
+  for (int k = 0; k < 60; ++k) {
+    const int student = 1 + (k * 7) % 30;
+    appendDrills({{k % 5, student, 1 + k % 3, 12 + (student * 5 + k * 3) % 30}});
+  }
+  loadRoster();
+  state->hideOtherNames = true;
+  open();
+  QApplication::processEvents();
+  ASSERT_TRUE(hub->grab().save(QDir(folder).filePath(u"screenshot-hub-hidden-names.png"_s)));
+}
+
 TEST_F(LevelHub, ClicksOnTheListButtonsWaitWhileAListIsRebuilt) {
   appendDrills({{0, 1, 1, 10}, {0, 1, 1, 12}, {3, 1, 2, 20}, {0, 2, 1, 5}});
   loadRoster();

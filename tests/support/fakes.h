@@ -110,9 +110,16 @@ class FakeDialogs final : public platform::Dialogs {
     offeredFilters = filters;
     return chosen;
   }
+  // Offers what `opened` holds (nothing: the person cancels).
+  std::optional<QString> chooseOpenFile(QWidget*, const QString& title,
+                                        const QStringList& filters) override {
+    messages.push_back({QStringLiteral("open"), title, filters.join(u';')});
+    return opened;
+  }
   std::vector<Message> messages;
   bool answerYes = true;
   std::optional<SaveChoice> chosen;
+  std::optional<QString> opened;
   QStringList offeredFilters;
 };
 

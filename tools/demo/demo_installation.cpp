@@ -2,6 +2,7 @@
 
 #include "demo/worksheet_source.h"
 #include "storage/file_names.h"
+#include "storage/installation_layout.h"
 #include "storage/sjis.h"
 #include "storage/text_items.h"
 
@@ -24,18 +25,6 @@ namespace tavelo::demo {
 using storage::formatLine;
 
 namespace {
-
-Status writeBytes(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
-    return Error{QStringLiteral("書き込めません: ") + path};
-  }
-  return std::nullopt;
-}
-
-Status writeText(const QString& path, const QString& text) {
-  return writeBytes(path, storage::encodeSjis(text));
-}
 
 // Ten friendly pictures, each a different shape and colour.
 void drawPicture(QPainter& p, int index) {
@@ -230,78 +219,7 @@ QString rosterText(QDate today) {
   return text;
 }
 
-QString criteriaText() {
-  QString text =
-      QStringLiteral("目標Time,最低Time,ｸﾘｱﾎﾟｲﾝﾄ,ｸﾘｱ回数,ﾎﾟｲﾝﾄ倍率,禁回,禁点,判期間,禁期間,,,\r\n");
-  // target, minimum, clear points, clear count, factor, overdo count and points, pass and
-  // overdoing windows in days.
-  const std::array<const char*, 5> rows{
-      "25,60,40,5,1,15,200,14,1,,,", "25,60,40,5,1,15,200,14,1,,,", "30,70,40,5,1,15,200,14,1,,,",
-      "45,100,40,5,1.2,12,200,14,1,,,", "50,120,40,5,1.5,10,200,14,1,,,"};
-  for (const char* row : rows) {
-    text += QString::fromUtf8(row) + QStringLiteral("\r\n");
-  }
-  return text;
-}
-
-QString soundTableText() {
-  return QStringLiteral(
-      "正解音1\r\nピンポン\r\n*\r\n"
-      "正解音2\r\nピンポン\r\nせいかい\r\n*\r\n"
-      "間違い音1\r\nブブー\r\n*\r\n"
-      "間違い音2\r\nブブー\r\n*\r\n"
-      "自己最高音2\r\nじこベスト\r\n*\r\n"
-      "不合格音1\r\nざんねん\r\n*\r\n");
-}
-
 }  // namespace
-
-DemoLayout demoLayout(const QString& root) {
-  const QString r = QDir::cleanPath(root);
-  return {r, r + QStringLiteral("/tavelo"), r + QStringLiteral("/data/"),
-          r + QStringLiteral("/data/tavelo/"), r + QStringLiteral("/起動/プログラムメニューc.exe")};
-}
-
-QByteArray makeWav(std::initializer_list<Note> notes) {
-  constexpr int rate = 22050;
-  QByteArray samples;
-  for (const Note& note : notes) {
-    const int count = rate * note.ms / 1000;
-    for (int i = 0; i < count; ++i) {
-      // A short fade at both ends keeps the notes from clicking.
-      const double fade = std::min({1.0, i / 200.0, (count - i) / 200.0});
-      const double v =
-          note.frequency <= 0
-              ? 0
-              : std::sin(2 * std::numbers::pi * note.frequency * i / rate) * 0.4 * fade;
-      const auto s = static_cast<qint16>(v * 32767);
-      samples.append(static_cast<char>(s & 0xff));
-      samples.append(static_cast<char>((s >> 8) & 0xff));
-    }
-  }
-  QByteArray wav;
-  const auto u32 = [&wav](quint32 v) {
-    for (int i = 0; i < 4; ++i) wav.append(static_cast<char>((v >> (8 * i)) & 0xff));
-  };
-  const auto u16 = [&wav](quint16 v) {
-    wav.append(static_cast<char>(v & 0xff));
-    wav.append(static_cast<char>(v >> 8));
-  };
-  wav.append("RIFF");
-  u32(36 + static_cast<quint32>(samples.size()));
-  wav.append("WAVEfmt ");
-  u32(16);
-  u16(1);
-  u16(1);
-  u32(rate);
-  u32(rate * 2);
-  u16(2);
-  u16(16);
-  wav.append("data");
-  u32(static_cast<quint32>(samples.size()));
-  wav.append(samples);
-  return wav;
-}
 
 Status writeGif(const QString& path, const QImage& image) {
   const QImage indexed = image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
@@ -334,46 +252,13 @@ Status writeGif(const QString& path, const QImage& image) {
 Status createDemoInstallation(const QString& root, const QString& executable, QDate today,
                               const QString& programMenu) {
   const DemoLayout layout = demoLayout(root);
-  const QString soundFolder = layout.dataRoot + storage::soundFolderName() + u'/';
-  for (const QString& folder : {layout.programFolder, layout.programDataFolder, soundFolder}) {
-    if (!QDir().mkpath(folder)) return Error{QStringLiteral("フォルダを作れません: ") + folder};
+  if (Status s = storage::createInstallationFiles(
+          layout, {QStringLiteral("12345みどり教室"), QStringLiteral("1234"), rosterText(today)})) {
+    return s;
   }
-  QStringList pathItems{layout.dataRoot};
-  for (int i = 2; i <= 10; ++i) pathItems.append(QString());
-  QString pathFile;
-  for (const QString& item : pathItems) pathFile += formatLine({item});
-  const std::array<std::pair<QString, QString>, 6> texts{{
-      {layout.root + u'/' + storage::pathFileName(), pathFile},
-      {layout.dataRoot + storage::sharedConfigFileName(),
-       formatLine({QStringLiteral("4")}) + formatLine({QStringLiteral("12345みどり教室")}) +
-           formatLine({QStringLiteral("0")}) + formatLine({QStringLiteral("0")}) +
-           formatLine({QStringLiteral("0")}) + formatLine({QStringLiteral("1234")}) +
-           formatLine({QString()}) + formatLine({QString()}) + formatLine({QString()}) +
-           formatLine({QString()})},
-      {layout.dataRoot + storage::rosterFileName(), rosterText(today)},
-      {soundFolder + storage::soundTableFileName(), soundTableText()},
-      {layout.programDataFolder + storage::criteriaFileName(), criteriaText()},
-      {layout.programFolder + QStringLiteral("/プロト.csv"), worksheetSourceText()},
-  }};
-  for (const auto& [path, text] : texts) {
-    if (Status s = writeText(path, text)) return s;
-  }
-  if (Status s = writeBytes(layout.programDataFolder + storage::resultsFileName(), {})) return s;
-
-  const std::array<std::pair<const char*, QByteArray>, 7> sounds{{
-      {"ピンポン", makeWav({{880, 150}, {660, 250}})},
-      {"せいかい", makeWav({{523, 120}, {659, 120}, {784, 200}})},
-      {"ブブー", makeWav({{180, 400}})},
-      {"じこベスト", makeWav({{523, 120}, {659, 120}, {784, 120}, {1047, 300}})},
-      {"ざんねん", makeWav({{392, 200}, {330, 200}, {262, 350}})},
-      {"最高1", makeWav({{784, 120}, {988, 120}, {1175, 120}, {1568, 400}})},
-      {"合格", makeWav({{523, 150}, {0, 50}, {523, 150}, {784, 400}})},
-  }};
-  for (const auto& [stem, wav] : sounds) {
-    if (Status s =
-            writeBytes(soundFolder + QString::fromUtf8(stem) + QStringLiteral(".wav"), wav)) {
-      return s;
-    }
+  if (Status s = storage::writeNewFile(layout.programFolder + QStringLiteral("/プロト.csv"),
+                                       storage::encodeSjis(worksheetSourceText()))) {
+    return s;
   }
   for (int i = 1; i <= 10; ++i) {
     QImage image(144, 128, QImage::Format_RGB32);
@@ -390,28 +275,10 @@ Status createDemoInstallation(const QString& root, const QString& executable, QD
     return Error{QStringLiteral("絵を書けません: ") + background};
   }
   if (!executable.isEmpty()) {
-    QStringList programs{executable};
-    // The worksheet program and the data-folder check are built beside the program and
-    // installed with it.
-    for (const char* name : {"/tavelo-worksheets", "/tavelo-check"}) {
-      const QString beside = QFileInfo(executable).absolutePath() + QString::fromUtf8(name);
-      if (QFileInfo(beside).isExecutable()) programs.append(beside);
-    }
-    for (const QString& program : programs) {
-      const QString target =
-          layout.programFolder + QStringLiteral("/") + QFileInfo(program).fileName();
-      QFile::remove(target);
-      if (!QFile::copy(program, target)) {
-        return Error{QStringLiteral("プログラムを置けません: ") + target};
-      }
-    }
+    if (Status s = storage::copyPrograms(layout, executable)) return s;
   }
   if (!programMenu.isEmpty()) {
-    const QString menuFolder = QFileInfo(layout.programMenu).absolutePath();
-    QFile::remove(layout.programMenu);
-    if (!QDir().mkpath(menuFolder) || !QFile::copy(programMenu, layout.programMenu)) {
-      return Error{QStringLiteral("プログラムメニューを置けません: ") + layout.programMenu};
-    }
+    if (Status s = storage::copyProgramMenu(layout, programMenu)) return s;
   }
   return std::nullopt;
 }

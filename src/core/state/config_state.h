@@ -20,6 +20,9 @@ struct ConfigState {
   QString siteCode;
   AnyValue rosterStatus2Listed;
   AnyValue dataPassword;
+  // This program's own setting: the hub's lists show other pupils' names as asterisks to
+  // pupils (teachers still see them).
+  bool hideOtherNames = false;
 
   QColor seasonColour{Qt::black};
 };

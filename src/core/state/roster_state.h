@@ -18,6 +18,7 @@ struct RosterEntry {
   qint16 status = 0;
   QString item7;
   QString item8;
+  int line = 0;  // 1-based line of the roster file on which the entry begins
 };
 
 // A roster line that cannot be used, and why. The loader leaves such lines out; a checker of
