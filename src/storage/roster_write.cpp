@@ -36,7 +36,7 @@ QString rosterPupilProblem(const RosterPupil& pupil) {
 }
 
 Result<RosterRewrite> rosterWithPupils(const QString& path, const QByteArray& original,
-                               const std::vector<RosterPupil>& pupils) {
+                                       const std::vector<RosterPupil>& pupils) {
   const RosterFile roster = parseRosterBytes(path, original);
   // The usable line of each number, by the line on which it begins.
   std::map<int, const RosterEntry*> byNumber;
@@ -70,9 +70,8 @@ Result<RosterRewrite> rosterWithPupils(const QString& path, const QByteArray& or
     // line) could make the two disagree; then nothing is written rather than the wrong item.
     const auto line = lineItems.find(entry.line);
     if (line == lineItems.end() || line->second.size() != 8 ||
-        wholeNumber(decodeSjis(original.mid(line->second[0].begin,
-                                            line->second[0].end - line->second[0].begin))) !=
-            entry.number) {
+        wholeNumber(decodeSjis(original.mid(
+            line->second[0].begin, line->second[0].end - line->second[0].begin))) != entry.number) {
       return Error{QStringLiteral("%1\n%2 行目: 行の区切りを読み取れないため、書き換えません")
                        .arg(path)
                        .arg(entry.line)};
