@@ -39,8 +39,9 @@ struct RosterRewrite {
   QByteArray bytes;
   std::vector<AuditEntry> log;
 };
-[[nodiscard]] Result<RosterRewrite> rosterWithPupils(const QString& path, const QByteArray& original,
-                                             const std::vector<RosterPupil>& pupils);
+[[nodiscard]] Result<RosterRewrite> rosterWithPupils(const QString& path,
+                                                     const QByteArray& original,
+                                                     const std::vector<RosterPupil>& pupils);
 
 // Writes the pupils into the roster of the data root (a missing roster is begun), with the
 // old file in dataRoot's "バックアップ" and the changes in its edit log. Returns how many

@@ -94,9 +94,9 @@ TEST(Backup, AnEditLogThatIsNoFileIsRefusedWithoutWaiting) {
   QTemporaryDir dir;
   ASSERT_TRUE(QDir().mkpath(backupFolder(dir.path())));
   ASSERT_EQ(::mkfifo(QFile::encodeName(auditLogPath(dir.path())).constData(), 0600), 0);
-  const auto refused = appendAuditLine(dir.path(), QDateTime(QDate(2026, 12, 10), QTime(9, 0)),
-                                       QStringLiteral("レベル1"), QStringLiteral("a"),
-                                       QStringLiteral("b"));
+  const auto refused =
+      appendAuditLine(dir.path(), QDateTime(QDate(2026, 12, 10), QTime(9, 0)),
+                      QStringLiteral("レベル1"), QStringLiteral("a"), QStringLiteral("b"));
   ASSERT_TRUE(refused);
   EXPECT_TRUE(refused->message.contains(auditLogPath(dir.path())));
 }

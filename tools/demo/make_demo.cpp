@@ -24,7 +24,8 @@ tavelo::CommandSummary demoCommand() {
           "代わりのプログラムメニュー、架空の児童 40 人と「先生」の名簿、共通データ\n"
           "（データのパスワードは 1234）、基準、音、今日までの 6 週間の架空の成績。\n"
           "プログラムを省くと、インストールされた /usr/lib/tavelo/tavelo/tavelo と、\n"
-          "その横の tavelo-worksheets、tavelo-check と tavelo-admin を写します。画面は要りません。\n"),
+          "その横の tavelo-worksheets、tavelo-check と tavelo-admin "
+          "を写します。画面は要りません。\n"),
       {{QStringLiteral("--empty"),
         QStringLiteral("架空の成績を書かず、成績ファイルを空のままにする")}},
       QStringLiteral("  0  作った\n"
