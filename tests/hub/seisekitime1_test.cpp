@@ -267,10 +267,7 @@ TEST_F(LevelHub, ScreenshotWithHiddenNames) {
   if (folder.isEmpty()) {
     GTEST_SKIP() << "TAVELO_SCREENSHOT_DIR is not set";
   }
-  for (int k = 0; k < 60; ++k) {
-    const int student = 1 + (k * 7) % 30;
-    appendDrills({{k % 5, student, 1 + k % 3, 12 + (student * 5 + k * 3) % 30}});
-  }
+  writeDemoHistory();
   loadRoster();
   state->hideOtherNames = true;
   open();
