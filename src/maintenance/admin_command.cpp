@@ -165,16 +165,31 @@ AdminOutcome init(const QStringList& args, const QString& ownFolder, const QDate
   const QString password = newPassword();
   const QString program = QDir(ownFolder).filePath(QStringLiteral("tavelo"));
   const QString menu = QDir(ownFolder).filePath(QStringLiteral("../起動/プログラムメニューc.exe"));
+  // The program's pictures are looked for before anything is made; a failure on the way
+  // takes away what was made, so the folder can be used again as it was.
+  for (const QString& name : storage::programPictureFiles()) {
+    if (!QFileInfo(QDir(ownFolder).filePath(name)).isFile()) {
+      return refused(
+          QStringLiteral("プログラムのフォルダに %1 がありません: %2").arg(name, ownFolder));
+    }
+  }
+  const bool existed = target.exists();
   Status made = storage::createInstallationFiles(layout, {QString(), password, QString()});
   if (!made) made = storage::copyProgramPictureFiles(ownFolder, layout);
   if (!made && QFileInfo(program).isExecutable()) made = storage::copyPrograms(layout, program);
   if (!made && QFileInfo(menu).isExecutable()) made = storage::copyProgramMenu(layout, menu);
-  if (made) return refused(made->message);
+  if (!made && !list.pupils.empty()) {
+    auto written = storage::writeRosterPupils(layout.dataRoot, list.pupils, now);
+    if (!written) made = written.error();
+  }
+  if (made) {
+    QDir(layout.root).removeRecursively();
+    if (existed) QDir().mkpath(layout.root);
+    return refused(made->message);
+  }
   AdminOutcome outcome{
       0, QStringLiteral("新しいインストールを作りました: %1\n").arg(layout.root), {}};
   if (!list.pupils.empty()) {
-    auto written = storage::writeRosterPupils(layout.dataRoot, list.pupils, now);
-    if (!written) return refused(written.error().message);
     outcome.out += QStringLiteral("名簿に %1 人を入れました。\n").arg(list.pupils.size());
   }
   // Only a teacher's name opens the data panel on screen.

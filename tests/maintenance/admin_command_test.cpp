@@ -142,6 +142,12 @@ TEST_F(AdminCommand, InitMakesAnEmptyInstallationThatTheProgramLoads) {
   EXPECT_EQ(run({u"init"_s, school, u"--roster"_s, bad}).status, 1);
   EXPECT_FALSE(QDir(school).exists());                // a refused list makes nothing
   EXPECT_EQ(run({u"init"_s, dir.path()}).status, 1);  // not an empty folder
+  // Run from a folder without the program's pictures: nothing is made, so the folder can
+  // be used again.
+  const AdminOutcome noPictures = runAdmin({u"init"_s, school}, dir.filePath(u"nowhere"_s), kNow);
+  EXPECT_EQ(noPictures.status, 1);
+  EXPECT_TRUE(noPictures.problem.contains(u"a1.gif"_s)) << noPictures.problem.toStdString();
+  EXPECT_FALSE(QDir(school).exists());
 
   const QString csv = writeCsv(
       u"class.csv"_s, u"番号,名前,学年\r\n1,青木　めい,小1\r\n2,石田　れん,中3\r\n"_s.toUtf8());
