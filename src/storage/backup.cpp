@@ -2,6 +2,7 @@
 
 #include "platform/files.h"
 #include "storage/file_names.h"
+#include "storage/posix_io.h"
 #include "storage/sjis.h"
 
 #include <QDir>
@@ -10,12 +11,9 @@
 #include <QSysInfo>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <utility>
 
 namespace tavelo::storage {
@@ -127,20 +125,16 @@ Status appendAuditLine(const QString& programDataFolder, const QDateTime& now,
   // Opened without waiting and refused unless it is a plain file: a pipe or a device put in
   // its place must not hold a teacher's save.
   const QString path = auditLogPath(programDataFolder);
-  const int fd = ::open(QFile::encodeName(path).constData(),
-                        O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    return Error{QStringLiteral("変更記録に書き込めません: %1 (%2)")
-                     .arg(path, QString::fromLocal8Bit(std::strerror(errno)))};
+  const Descriptor log(::open(QFile::encodeName(path).constData(),
+                              O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666));
+  if (log.get() < 0) {
+    return Error{QStringLiteral("変更記録に書き込めません: %1 (%2)").arg(path, systemError(errno))};
   }
-  struct stat info {};
   const QByteArray bytes = encodeSjis(line);
-  const bool written =
-      ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
-      ::write(fd, bytes.constData(), static_cast<std::size_t>(bytes.size())) == bytes.size() &&
-      ::fsync(fd) == 0;
-  ::close(fd);
-  if (!written) return Error{QStringLiteral("変更記録に書き込めません: %1").arg(path)};
+  if (!isRegularFile(log.get()) || !writeAppending(log.get(), bytes.constData(), bytes.size()) ||
+      ::fsync(log.get()) != 0) {
+    return Error{QStringLiteral("変更記録に書き込めません: %1").arg(path)};
+  }
   return std::nullopt;
 }
 

@@ -35,10 +35,6 @@ constexpr int kOutboxLockRetryMs = 50;
 // An outbox is a few records; anything far bigger is not one of ours.
 constexpr qint64 kMostOutboxBytes = 64LL * 1024 * 1024;
 
-void step(const RewriteHook& hook, const char* name) {
-  if (hook) hook(name);
-}
-
 // The outbox file, opened for reading and writing and locked, its header and its entries.
 struct OpenOutbox {
   int fd = -1;
@@ -122,8 +118,7 @@ Result<std::unique_ptr<OpenOutbox>> openOutbox(const QString& folder, const QStr
   QByteArray bytes = readWhole(box->fd);
   if (bytes.isEmpty() || bytes.size() < qsizetype(std::strlen(kMark))) {
     // New, or its header was cut short by a crash: nothing was ever kept in it.
-    struct stat info {};
-    if (::fstat(box->fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (!isRegularFile(box->fd)) {
       return outboxError(path, QStringLiteral("普通のファイルではありません"));
     }
     if (!create) return box;
@@ -250,10 +245,7 @@ Result<bool> recordThroughOutbox(const SharedState& state, platform::Services& s
       !keepInOutbox(state.outboxFolder, path, record, services, hook)) {
     return deliverOutbox(state.outboxFolder, path, services, kAppendLockWaitMs, hook).ok();
   }
-  auto file =
-      LockedResultsFile::open(path, services, QStringLiteral("成績を記録できませんでした。"));
-  if (!file) return file.error();
-  if (Status failed = (*file)->append(record)) return *failed;
+  if (Status failed = appendRecord(path, services, record)) return *failed;
   return true;
 }
 

@@ -154,8 +154,6 @@ Result<Tail> readTail(const QString& path, platform::Services& services, qint64 
   }
 }
 
-// Adds one record to the loaded list and the best times. False when the tables cannot hold
-// its student or level: it is left out rather than stop every computer.
 // What the loader made of a record.
 enum class Taken {
   kTaken,
@@ -311,10 +309,15 @@ ResultRecord drillRecord(const SharedState& state, const QDateTime& now) {
 }
 
 Status appendResult(SharedState& state, platform::Services& services) {
-  auto file = LockedResultsFile::open(resultsFilePath(state), services,
-                                      QStringLiteral("成績を記録できませんでした。"));
+  return appendRecord(resultsFilePath(state), services,
+                      encodeRecord(drillRecord(state, services.clock.now())));
+}
+
+Status appendRecord(const QString& path, platform::Services& services, const QByteArray& record) {
+  auto file =
+      LockedResultsFile::open(path, services, QStringLiteral("成績を記録できませんでした。"));
   if (!file) return file.error();
-  return (*file)->append(encodeRecord(drillRecord(state, services.clock.now())));
+  return (*file)->append(record);
 }
 
 Status loadResults(SharedState& state, platform::Services& services) {

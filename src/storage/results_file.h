@@ -84,6 +84,9 @@ struct NewestRecords {
 // whole-file lock. While another computer holds the lock it retries, letting window events
 // run, for up to kAppendLockWaitMs; an Error says the record was not written.
 [[nodiscard]] Status appendResult(SharedState& state, platform::Services& services);
+// The same for a record already encoded, to the results file at path.
+[[nodiscard]] Status appendRecord(const QString& path, platform::Services& services,
+                                  const QByteArray& record);
 
 // Fills the loaded list (the newest kLoadedCapacity records) and the best times. Records
 // whose student or level the tables cannot hold are left out and reported once in

@@ -52,10 +52,6 @@ void syncFolderOf(const QString& path) {
   }
 }
 
-void step(const RewriteHook& hook, const char* name) {
-  if (hook) hook(name);
-}
-
 QByteArray checksum(const QByteArray& header, const char* saved, qint64 size) {
   QCryptographicHash hash(QCryptographicHash::Sha256);
   hash.addData(QByteArrayView(header.constData(), 32));

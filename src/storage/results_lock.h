@@ -33,6 +33,11 @@ namespace tavelo::storage {
 // process there. Everyone else passes nothing.
 using RewriteHook = std::function<void(const char* step)>;
 
+// Tells the hook, if any, that the named step is done.
+inline void step(const RewriteHook& hook, const char* name) {
+  if (hook) hook(name);
+}
+
 // The journal of a file: its name with "temp" before the extension, beside it
 // ("成績累積データ.dat" -> "成績累積データtemp.dat").
 [[nodiscard]] QString resultsJournalPath(const QString& resultsPath);
