@@ -1,7 +1,11 @@
 #include "storage/item_spans.h"
 
+#include "platform/files.h"
+
 #include "storage/sjis.h"
 #include "storage/text_items.h"
+
+#include <QFileInfo>
 
 #include <algorithm>
 #include <utility>
@@ -93,6 +97,16 @@ QString unwritableItemProblem(const QString& text, const QString& what) {
     return QStringLiteral("%1「%2」にはファイルに書けない文字があります").arg(what, text);
   }
   return {};
+}
+
+Result<QByteArray> bytesToRewrite(const QString& path, qint64 limit) {
+  if (!QFileInfo::exists(path)) return QByteArray();
+  return platform::readRegularFile(path, limit);
+}
+
+QByteArray withLinesAppended(QByteArray bytes, const QByteArray& lines) {
+  if (!bytes.isEmpty() && !bytes.endsWith('\n') && !bytes.endsWith('\r')) bytes += "\r\n";
+  return bytes + lines;
 }
 
 }  // namespace tavelo::storage

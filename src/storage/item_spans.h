@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/result.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -37,5 +39,13 @@ struct ItemReplacement {
 // (an item may hold one only where it would not read back the same), a line end, a tab, or a
 // character outside code page 932. Empty when it can. `what` names the text ("名前").
 [[nodiscard]] QString unwritableItemProblem(const QString& text, const QString& what);
+
+// The bytes of a file a writer is to change, read within limit; a file that is not there
+// reads as empty.
+[[nodiscard]] Result<QByteArray> bytesToRewrite(const QString& path, qint64 limit);
+
+// The bytes with lines added at their end; a last line without its line end gets one first,
+// so the new lines begin lines of their own.
+[[nodiscard]] QByteArray withLinesAppended(QByteArray bytes, const QByteArray& lines);
 
 }  // namespace tavelo::storage

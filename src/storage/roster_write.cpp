@@ -89,14 +89,7 @@ Result<RosterRewrite> rosterWithPupils(const QString& path, const QByteArray& or
     change(5, QStringLiteral("状態"), QString::number(entry.status), QString::number(pupil.status));
   }
   rewrite.bytes = withItemsReplaced(original, std::move(replacements));
-  if (!added.isEmpty()) {
-    // A last line without its line end gets one, so the new lines begin lines of their own.
-    if (!rewrite.bytes.isEmpty() && !rewrite.bytes.endsWith('\n') &&
-        !rewrite.bytes.endsWith('\r')) {
-      rewrite.bytes += "\r\n";
-    }
-    rewrite.bytes += added;
-  }
+  if (!added.isEmpty()) rewrite.bytes = withLinesAppended(std::move(rewrite.bytes), added);
   return rewrite;
 }
 
@@ -108,13 +101,9 @@ Result<int> writeRosterPupils(const QString& dataRoot, const std::vector<RosterP
     }
   }
   const QString path = dataRoot + rosterFileName();
-  QByteArray original;
-  if (QFileInfo::exists(path)) {
-    auto read = platform::readRegularFile(path, kListFileLimit);
-    if (!read) return read.error();
-    original = std::move(*read);
-  }
-  auto rewrite = rosterWithPupils(path, original, pupils);
+  auto original = bytesToRewrite(path, kListFileLimit);
+  if (!original) return original.error();
+  auto rewrite = rosterWithPupils(path, *original, pupils);
   if (!rewrite) return rewrite.error();
   if (rewrite->log.empty()) return 0;
   if (Status failure = replaceWithBackup(dataRoot, path, rewrite->bytes, now, rewrite->log)) {

@@ -15,12 +15,6 @@ namespace {
 
 constexpr int kConfigItems = 10;
 
-// The file's bytes; a file that is not there is empty.
-Result<QByteArray> bytesOf(const QString& path, qint64 limit) {
-  if (!QFileInfo::exists(path)) return QByteArray();
-  return platform::readRegularFile(path, limit);
-}
-
 }  // namespace
 
 Result<QStringList> readSharedConfiguration(const QString& dataRoot) {
@@ -84,7 +78,7 @@ QString hideNamesSetting() {
 
 Result<QString> readProgramSetting(const QString& programDataFolder, const QString& name) {
   const QString path = programDataFolder + programSettingsFileName();
-  auto bytes = bytesOf(path, kSettingsFileLimit);
+  auto bytes = bytesToRewrite(path, kSettingsFileLimit);
   if (!bytes) return bytes.error();
   ItemFile file = ItemFile::fromText(path, decodeSjis(*bytes));
   while (auto line = file.nextLine()) {
@@ -99,7 +93,7 @@ Result<bool> writeProgramSetting(const QString& programDataFolder, const QString
     return Error{problem + QStringLiteral("\n何も書き換えていません。")};
   }
   const QString path = programDataFolder + programSettingsFileName();
-  auto original = bytesOf(path, kSettingsFileLimit);
+  auto original = bytesToRewrite(path, kSettingsFileLimit);
   if (!original) return original.error();
   QByteArray bytes;
   QString old;
@@ -121,9 +115,7 @@ Result<bool> writeProgramSetting(const QString& programDataFolder, const QString
     break;
   }
   if (!found) {
-    bytes = *original;
-    if (!bytes.isEmpty() && !bytes.endsWith('\n') && !bytes.endsWith('\r')) bytes += "\r\n";
-    bytes += encodeSjis(formatLine({name, value}));
+    bytes = withLinesAppended(*original, encodeSjis(formatLine({name, value})));
   }
   if (Status failure = replaceWithBackup(programDataFolder, path, bytes, now,
                                          {{programSettingsFileName() + u' ' + name, old, value}})) {
