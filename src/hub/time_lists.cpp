@@ -37,11 +37,12 @@ void eachListedRecord(const ListContext& context, const storage::NewestRecords& 
   }
 }
 
-ListEntry drillEntry(const storage::ResultRecord& r, qint64 number, int points) {
+// A drill of a time list: a failed drill earns no points.
+ListEntry drillEntry(const SharedState& state, const storage::ResultRecord& r, qint64 number) {
   ListEntry entry;
   entry.student = r.student;
   entry.time = r.drillTime;
-  entry.points = points;
+  entry.points = failedDrill(r.drillTime) ? 0 : storage::basePoints(state, r.drillTime, r.level);
   entry.date = r.date;
   entry.timeOfDay = r.timeOfDay;
   entry.recordNumber = number;
@@ -95,9 +96,7 @@ LevelEntries todaysDrills(const ListContext& context, const storage::NewestRecor
   LevelEntries lists;
   eachListedRecord(context, newest, kTodayRecords, [&](const storage::ResultRecord& r, qint64 n) {
     if (std::floor(r.date) != today || !context.passes(r.student)) return;
-    const int points =
-        failedDrill(r.drillTime) ? 0 : storage::basePoints(state, r.drillTime, r.level);
-    lists[static_cast<std::size_t>(r.level)].push_back(drillEntry(r, n, points));
+    lists[static_cast<std::size_t>(r.level)].push_back(drillEntry(state, r, n));
   });
   writeLines(context, LineKind::kTodaysDrill, lines, lists);
   return lists;
@@ -110,9 +109,7 @@ LevelEntries periodDrills(const ListContext& context, const storage::NewestRecor
   LevelEntries lists;
   eachListedRecord(context, newest, kPeriodRecords, [&](const storage::ResultRecord& r, qint64 n) {
     if (r.date <= from || !context.passes(r.student)) return;
-    const int points =
-        failedDrill(r.drillTime) ? 0 : storage::basePoints(state, r.drillTime, r.level);
-    lists[static_cast<std::size_t>(r.level)].push_back(drillEntry(r, n, points));
+    lists[static_cast<std::size_t>(r.level)].push_back(drillEntry(state, r, n));
   });
   writeLines(context, periodLineKind(first), lines, lists);
   return lists;
@@ -125,9 +122,7 @@ LevelEntries personalTimes(const ListContext& context, const storage::NewestReco
   LevelEntries lists;
   eachListedRecord(context, newest, kPeriodRecords, [&](const storage::ResultRecord& r, qint64 n) {
     if (r.date <= from || !context.isCurrent(r.student) || !context.passes(r.student)) return;
-    const int points =
-        failedDrill(r.drillTime) ? 0 : storage::basePoints(state, r.drillTime, r.level);
-    lists[static_cast<std::size_t>(r.level)].push_back(drillEntry(r, n, points));
+    lists[static_cast<std::size_t>(r.level)].push_back(drillEntry(state, r, n));
   });
   writeLines(context, LineKind::kPersonalTime, lines, lists);
   return lists;

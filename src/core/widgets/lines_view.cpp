@@ -77,10 +77,6 @@ std::vector<int> LinesView::selectedRows() const {
   return rows;
 }
 
-bool LinesView::isRowSelected(int row) const {
-  return selectionModel()->isRowSelected(row, {});
-}
-
 void LinesView::setRowSelected(int row, bool selected) {
   if (row < 0 || row >= count()) return;
   selectionModel()->select(model_->index(row),

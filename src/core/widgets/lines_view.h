@@ -59,7 +59,6 @@ class LinesView final : public QListView {
   void clearChoice();
   // Selected lines from the top (a list that allows several).
   [[nodiscard]] std::vector<int> selectedRows() const;
-  [[nodiscard]] bool isRowSelected(int row) const;
   void setRowSelected(int row, bool selected);
   void scrollToRow(int row, ScrollHint hint = EnsureVisible);
 
