@@ -89,12 +89,15 @@ std::vector<CsvRow> parseCsv(const QString& text) {
   return rows;
 }
 
+// The grades a class list may give by code: kindergarten 1 to the last year of high school.
+constexpr int kFirstListedGrade = -2;
+constexpr int kLastListedGrade = 12;
+
 std::optional<int> gradeOfCode(const QString& code) {
   const QString text = plain(code);
-  // The codes a list may give: kindergarten 1 to the last year of high school.
   const qsizetype index = gradeCodes().indexOf(text);
   if (index < 0) return std::nullopt;
-  return static_cast<int>(index) - 2;
+  return static_cast<int>(index) + kFirstListedGrade;
 }
 
 std::optional<int> baseYearOfGrade(const QString& grade, int schoolYear) {
@@ -106,7 +109,9 @@ std::optional<int> baseYearOfGrade(const QString& grade, int schoolYear) {
 
 QStringList gradeCodes() {
   QStringList codes;
-  for (int grade = -2; grade <= 12; ++grade) codes.append(storage::gradeShortCode(grade));
+  for (int grade = kFirstListedGrade; grade <= kLastListedGrade; ++grade) {
+    codes.append(storage::gradeShortCode(grade));
+  }
   return codes;
 }
 
@@ -269,8 +274,8 @@ QString RosterImport::preview(qsizetype shown) const {
 
 QString classListGrade(int baseYear, int schoolYear) {
   const int grade = schoolYear - baseYear - 6;
-  return gradeOfCode(storage::gradeShortCode(grade)) ? storage::gradeShortCode(grade)
-                                                     : QString::number(baseYear);
+  return grade >= kFirstListedGrade && grade <= kLastListedGrade ? storage::gradeShortCode(grade)
+                                                                 : QString::number(baseYear);
 }
 
 QByteArray rosterCsvBytes(const storage::RosterFile& roster, int schoolYear, CsvEncoding encoding) {

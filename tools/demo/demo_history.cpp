@@ -10,8 +10,6 @@
 #include "storage/statistics.h"
 #include "storage/text_items.h"
 
-#include <QFile>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -240,12 +238,8 @@ Status writeDemoHistory(const QString& root, const QDateTime& now, quint32 seed)
   QByteArray bytes;
   bytes.reserve(static_cast<qsizetype>(records->size()) * storage::kRecordSize);
   for (const storage::ResultRecord& r : *records) bytes += storage::encodeRecord(r);
-  const QString path = demoLayout(root).programDataFolder + storage::resultsFileName();
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
-    return Error{QStringLiteral("書き込めません: ") + path};
-  }
-  return std::nullopt;
+  return storage::writeNewFile(demoLayout(root).programDataFolder + storage::resultsFileName(),
+                               bytes);
 }
 
 }  // namespace tavelo::demo
